@@ -57,15 +57,20 @@ QList<Okogu> okogu(TDM &dm)
 
 QList<Okogu> okogu(TDM &dm, int section, const QString &codePrefix)
 {
-    QString sql = kOkoguColumns + QStringLiteral(" where ");
+    QStringList conditions;
     QVariantList values;
     if (section == 1 || section == 2) {
-        sql += QStringLiteral("Section = ? AND ");
+        conditions << QStringLiteral("Section = ?");
         values << section;
     }
-    // A prefix of the typed text itself: "%" and "_" typed are characters, not patterns.
-    sql += QStringLiteral("PositionCode starting with %1").arg(kTextParameter);
-    values << codePrefix;
+    if (!codePrefix.isEmpty()) {
+        // A prefix of the typed text itself: "%" and "_" typed are characters, not patterns.
+        conditions << QStringLiteral("PositionCode starting with %1").arg(kTextParameter);
+        values << codePrefix;
+    }
+    QString sql = kOkoguColumns;
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" AND "));
     QSqlQuery q = Sql::exec(dm.service(), sql, values);
     return readOkogu(q);
 }
