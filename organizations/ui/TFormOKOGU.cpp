@@ -36,7 +36,7 @@ TFormOKOGU::TFormOKOGU(TDM &dm, QLineEdit *target, QWidget *parent)
     m_sections->setWordWrap(false);
     m_sections->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_sections->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_sections->setFixedHeight(3 * m_sections->sizeHintForRow(0) + 2 * m_sections->frameWidth() + 2);
+    m_sections->setFixedHeight(3 * m_sections->sizeHintForRow(0) + 2 * m_sections->frameWidth() + 6);
     m_sections->setCurrentRow(0);
     searchLayout->addWidget(m_sections);
     searchLayout->addWidget(new QLabel(QStringLiteral("Код")));

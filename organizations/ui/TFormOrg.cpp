@@ -86,7 +86,9 @@ TFormOrg::TFormOrg(TDM &dm, Messenger &messenger, int orgId, QWidget *parent) : 
     layout->addWidget(info);
     layout->addWidget(codes);
     layout->addWidget(buttons);
-    setMinimumWidth(620);
+    m_regDate->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 16);
+    m_name->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 60);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     if (const std::optional<OrgRequisites> stored = OrganizationOps::load(dm, orgId)) {
         m_loaded = true;

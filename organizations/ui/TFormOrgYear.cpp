@@ -120,10 +120,16 @@ TFormOrgYear::TFormOrgYear(TDM &dm, Messenger &messenger, int yearId, QWidget *p
     columns->addWidget(official, 1, 1);
     columns->setColumnStretch(0, 3);
     columns->setColumnStretch(1, 2);
+    // Codes and the office name must show whole.
+    const int codeWidth = fontMetrics().horizontalAdvance(QString(16, QLatin1Char('0')));
+    for (QWidget *code : std::initializer_list<QWidget *>{m_okpo, m_okved, m_okato->lineEdit(), m_oktmo})
+        code->setMinimumWidth(codeWidth);
+    m_rosprir->lineEdit()->setMinimumWidth(
+        fontMetrics().horizontalAdvance(QStringLiteral("УРПН по Ханты-Мансийскому автономному округу - Югре")) + 48);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(columns);
     layout->addLayout(buttonRow);
-    setMinimumWidth(900);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     if (m_loaded)
         fill(m_stored);
