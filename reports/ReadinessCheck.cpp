@@ -7,6 +7,7 @@
 #include "Sql.h"
 #include "TDM.h"
 #include "TaxIds.h"
+#include "WasteRow.h"
 #include "YearOps.h"
 
 #include <optional>
@@ -57,15 +58,23 @@ bool hasUnclassifiedRows(TDM &dm, const Selection &s)
            > 0;
 }
 
-// Rows of the whole year, every object, that the waste table marks in red; compared after rounding to 3 decimals.
+// Rows of the whole year, every object, that the waste table marks in red: graph 3 below its part graph 4, or
+// graph 15 negative, compared after rounding to 3 decimals the program's one way. A NULL quantity compares as
+// nothing, as in SQL.
 bool hasInadmissibleRows(TDM &dm, const Selection &s)
 {
-    return Sql::scalar(dm.working(),
-                       QStringLiteral("select count(*) from \"2TP\" where ID_Year = ? AND (round(GARBAGEFROMOTHERORGTOTAL,3) < "
-                                      "round(GARBAGEFROMOTHERORGIMPORT,3) OR round(GARBAGEONENDPERIOD,3) < 0)"),
-                       {s.yearId})
-               .toInt()
-           > 0;
+    QSqlQuery q = Sql::exec(dm.working(),
+                            QStringLiteral("select GARBAGEFROMOTHERORGTOTAL, GARBAGEFROMOTHERORGIMPORT, GARBAGEONENDPERIOD "
+                                           "from \"2TP\" where ID_Year = ?"),
+                            {s.yearId});
+    while (q.next()) {
+        const QVariant g3 = q.value(0), g4 = q.value(1), g15 = q.value(2);
+        if (!g3.isNull() && !g4.isNull() && round3(g3.toDouble()) < round3(g4.toDouble()))
+            return true;
+        if (!g15.isNull() && round3(g15.toDouble()) < 0)
+            return true;
+    }
+    return false;
 }
 
 // Collects the lines of one group in the order the checks run.

@@ -63,6 +63,7 @@ private slots:
     void unclassifiedRowsAskPerObject();
     void inadmissibleRows_data();
     void inadmissibleRows();
+    void nullQuantitiesNeverFire();
     void xmlFatalGroup();
     void xmlFatalGroupTrims();
     void taxIdLines_data();
@@ -261,6 +262,7 @@ void TestReadiness::inadmissibleRows_data()
     QTest::newRow("below by 0.001") << 1.0 << 1.001 << 0.0 << true;
     QTest::newRow("negative end stock") << 0.0 << 0.0 << -0.001 << true;
     QTest::newRow("negative rounds to zero") << 0.0 << 0.0 << -0.0004 << false;
+    QTest::newRow("tie rounds to even") << 1.0625 << 1.063 << 0.0 << true; // 1.062 < 1.063
 }
 
 void TestReadiness::inadmissibleRows()
@@ -281,6 +283,18 @@ void TestReadiness::inadmissibleRows()
             QCOMPARE(m.entries().first().icon, Messenger::Icon::Error);
         }
     }
+}
+
+void TestReadiness::nullQuantitiesNeverFire()
+{
+    // Imported rows may hold NULL: a comparison with NULL is no finding.
+    Sql::exec(m_dm->working(),
+              QStringLiteral("insert into \"2TP\" (ID_ORG, ID_YEAR, NAME, DANGERCLASS, GARBAGEFROMOTHERORGIMPORT, ID_OBJECT) "
+                             "values (?, ?, ?, 4, 5, ?)"),
+              {m_orgId, m_yearId, QStringLiteral("Отход"), m_objectId});
+    ScriptedMessenger m;
+    QCOMPARE(ReadinessCheck::xml(*m_dm, m, {m_yearId, m_objectId}), Outcome::GoOn);
+    QCOMPARE(ReadinessCheck::excel(*m_dm, m, {m_yearId, m_objectId}), Outcome::GoOn);
 }
 
 void TestReadiness::xmlFatalGroup()
