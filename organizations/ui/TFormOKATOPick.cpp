@@ -71,7 +71,9 @@ void TFormOKATOPick::reload(int field, const QString &text)
     for (int i = 0; i < rows.size(); ++i) {
         m_list->setItem(i, 0, new QTableWidgetItem(rows[i].okato));
         m_list->setItem(i, 1, new QTableWidgetItem(rows[i].oktmo));
-        m_list->setItem(i, 2, new QTableWidgetItem(rows[i].name));
+        auto *name = new QTableWidgetItem(rows[i].name);
+        name->setToolTip(rows[i].name);
+        m_list->setItem(i, 2, name);
     }
     if (!rows.isEmpty())
         m_list->setCurrentCell(0, 0);

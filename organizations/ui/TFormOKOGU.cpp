@@ -89,8 +89,11 @@ void TFormOKOGU::fill(const QList<ClassifierSearch::Okogu> &rows)
     for (int i = 0; i < rows.size(); ++i) {
         const ClassifierSearch::Okogu &r = rows[i];
         const QStringList cells{QString::number(r.section), r.positionCode, r.name, r.shortName, r.caption};
-        for (int c = 0; c < cells.size(); ++c)
-            m_list->setItem(i, c, new QTableWidgetItem(cells[c]));
+        for (int c = 0; c < cells.size(); ++c) {
+            auto *item = new QTableWidgetItem(cells[c]);
+            item->setToolTip(cells[c]); // long names are cut in their column
+            m_list->setItem(i, c, item);
+        }
     }
     if (!rows.isEmpty())
         m_list->setCurrentCell(0, 0);
