@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkReply>
@@ -22,6 +23,8 @@ constexpr qint64 kManifestLimit = 1 << 20;
 constexpr qint64 kSignatureLimit = 4096;
 // Bounds what Qt buffers between two reads: a slow disk slows the transfer instead of filling memory.
 constexpr qint64 kReadBuffer = 256 * 1024;
+// Progress events while data flows: often enough for a live bar, seldom enough not to flood the window.
+constexpr qint64 kProgressIntervalMs = 20;
 
 QString interruptedText() { return QStringLiteral("Загрузка прервана."); }
 
@@ -377,6 +380,18 @@ Updater::Transfer Updater::get(const QUrl &url, QIODevice *sink, QByteArray *mem
     bool writeFailed = false;
     bool started = false;
     qint64 received = 0;
+    qint64 expected = -1;
+    QElapsedTimer sinceProgress;
+    // Qt's own progress signal is choked to one per 100 ms at best; the bytes written are counted here instead.
+    const auto begin = [&]() {
+        if (!progress || started)
+            return;
+        started = true;
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        expected = length.isValid() ? length.toLongLong() : -1;
+        emit transferStarted(expected);
+        setStatus(QStringLiteral("Идет загрузка..."));
+    };
     const auto drain = [&]() {
         while (reply->bytesAvailable() > 0 && !overflow && !writeFailed) {
             const QByteArray chunk = reply->read(kReadBuffer);
@@ -393,20 +408,19 @@ Updater::Transfer Updater::get(const QUrl &url, QIODevice *sink, QByteArray *mem
                 reply->abort();
             }
         }
+        if (progress && started && received > 0
+            && (!sinceProgress.isValid() || sinceProgress.elapsed() >= kProgressIntervalMs)) {
+            sinceProgress.start();
+            emit transferProgress(received, expected);
+        }
     };
     QEventLoop loop;
-    connect(reply, &QNetworkReply::readyRead, &loop, drain);
+    connect(reply, &QNetworkReply::metaDataChanged, &loop, begin);
+    connect(reply, &QNetworkReply::readyRead, &loop, [&]() {
+        begin();
+        drain();
+    });
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (progress) {
-        connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 got, qint64 total) {
-            if (!started) {
-                started = true;
-                emit transferStarted(total);
-                setStatus(QStringLiteral("Идет загрузка..."));
-            }
-            emit transferProgress(got, total);
-        });
-    }
     if (!reply->isFinished())
         loop.exec();
     drain();
@@ -431,6 +445,7 @@ Updater::Transfer Updater::get(const QUrl &url, QIODevice *sink, QByteArray *mem
     if (length.isValid() && (encoding.isEmpty() || encoding == "identity") && received != length.toLongLong())
         return Transfer::Failed;
     if (progress) {
+        emit transferProgress(received, expected);
         emit transferEnded();
         setStatus(QStringLiteral("Загрузка завершена"));
     }
