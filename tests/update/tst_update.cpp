@@ -8,6 +8,7 @@
 #include "TFormUpdate.h"
 #include "TestFolder.h"
 #include "TestHttpServer.h"
+#include "UpdateCommand.h"
 #include "UpdateManifest.h"
 #include "UpdateVerifier.h"
 #include "Updater.h"
@@ -20,7 +21,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -117,6 +120,7 @@ private slots:
 
     void manifestParsing();
     void signatureCheck();
+    void signatureFromOpensslCommand();
     void checkForUpdates_data();
     void checkForUpdates();
     void nothingNewer();
@@ -224,6 +228,31 @@ void TestUpdate::signatureCheck()
     QVERIFY(!UpdateVerifier::isUsableKey("-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n"));
 }
 
+void TestUpdate::signatureFromOpensslCommand()
+{
+    // The maker signs with the openssl command line; its output must verify as it is written.
+    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    if (openssl.isEmpty())
+        QSKIP("the openssl command is not installed");
+    QTemporaryDir dir;
+    const auto run = [&](const QStringList &args) {
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start(openssl, args);
+        p.waitForFinished(30000);
+        return p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray();
+    };
+    const QByteArray ini = "[A]\r\nFileName=x\r\nVersion=1.0\r\n";
+    writeFile(dir.filePath(QStringLiteral("updates.ini")), ini);
+    run({QStringLiteral("genpkey"), QStringLiteral("-algorithm"), QStringLiteral("ed25519"), QStringLiteral("-out"), QStringLiteral("key.pem")});
+    const QByteArray pem = run({QStringLiteral("pkey"), QStringLiteral("-in"), QStringLiteral("key.pem"), QStringLiteral("-pubout")});
+    const QByteArray raw = run({QStringLiteral("pkeyutl"), QStringLiteral("-sign"), QStringLiteral("-rawin"), QStringLiteral("-inkey"),
+                                QStringLiteral("key.pem"), QStringLiteral("-in"), QStringLiteral("updates.ini")});
+    QCOMPARE(raw.size(), 64);
+    QVERIFY(UpdateVerifier::verifySignature(pem, ini, raw.toBase64()));
+    QVERIFY(!UpdateVerifier::verifySignature(pem, ini + "\r\n", raw.toBase64()));
+}
+
 void TestUpdate::checkForUpdates_data()
 {
     QTest::addColumn<QString>("recorded"); // "-" for no FILES row
@@ -274,8 +303,9 @@ void TestUpdate::nothingNewer()
     publish({{QStringLiteral("Data"), QStringLiteral("data.txt"), QString(), QStringLiteral("2.0"), QStringLiteral("3"), "new"}});
     m_messenger->script({true});
 
-    Updater updater(*m_dm, *m_messenger, config());
-    QCOMPARE(updater.sB_UpdateProgramClick(), Updater::Outcome::NothingNewer);
+    // Through the main window's entry, with its progress window.
+    QCOMPARE(UpdateUi::sB_UpdateProgramClick(*m_dm, *m_messenger, nullptr, m_key.publicPem(), m_server->base()),
+             Updater::Outcome::NothingNewer);
     QCOMPARE(m_messenger->texts(), QStringList({kAsk, kLatest}));
     QVERIFY(!m_server->wasRequested("/files/Data"));
     QCOMPARE(readFile(m_folder->file(QStringLiteral("data.txt"))), QByteArray("current"));

@@ -23,11 +23,14 @@ Updater::Outcome sB_UpdateProgramClick(TDM &dm, Messenger &messenger, QWidget *p
     static bool running = false;
     if (running)
         return Updater::Outcome::NotAsked;
-    running = true;
+    struct Running
+    {
+        Running() { running = true; }
+        ~Running() { running = false; }
+    } guard;
     Updater updater(dm, messenger, Updater::Config{dm.programFolder(), server, publicKeyPem});
     TFormUpdate form(&updater, parent);
     const Updater::Outcome outcome = updater.sB_UpdateProgramClick();
-    running = false;
     if (outcome == Updater::Outcome::RestartRequested) {
         const QString folder = dm.programFolder();
         if (QProcess::startDetached(QDir(folder).absoluteFilePath(Updater::programExecutable()), {}, folder))
