@@ -53,6 +53,7 @@ TFormAbout::TFormAbout(const QString &supportAddress, QWidget *parent)
     layout->addWidget(name);
     auto *purpose = new QLabel(QStringLiteral("Формирование государственной статистической отчетности по форме № 2-ТП (отходы)."), this);
     purpose->setWordWrap(true);
+    purpose->setMinimumWidth(360);
     purpose->setAlignment(Qt::AlignCenter);
     layout->addWidget(purpose);
     m_program = new QLabel(this);
