@@ -1,7 +1,5 @@
 #include "UpdateVerifier.h"
 
-#include <QCryptographicHash>
-#include <QFile>
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -62,15 +60,33 @@ bool verifySignature(const QByteArray &publicKeyPem, const QByteArray &data, con
         == 1;
 }
 
-QString fileSha256(const QString &path)
+struct Sha256::Context
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    EVP_MD_CTX *md = EVP_MD_CTX_new();
+    bool ok = md && EVP_DigestInit_ex(md, EVP_sha256(), nullptr) == 1;
+};
+
+Sha256::Sha256() : m_ctx(new Context) {}
+
+Sha256::~Sha256()
+{
+    EVP_MD_CTX_free(m_ctx->md);
+    delete m_ctx;
+}
+
+void Sha256::add(const QByteArray &data)
+{
+    m_ctx->ok = m_ctx->ok && EVP_DigestUpdate(m_ctx->md, data.constData(), size_t(data.size())) == 1;
+}
+
+QString Sha256::hex()
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!m_ctx->ok || EVP_DigestFinal_ex(m_ctx->md, digest, &length) != 1)
         return QString();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return QString();
-    return QString::fromLatin1(hash.result().toHex());
+    m_ctx->ok = false;
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(length)).toHex());
 }
 
 bool isSha256Text(const QString &text)

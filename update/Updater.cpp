@@ -244,7 +244,10 @@ bool Updater::updateSection(const UpdateManifest::Section &section, bool *stop)
         return false;
     }
     m_downloading = true;
-    const Transfer transfer = get(QUrl(webPath), &file, nullptr, -1, nullptr, true);
+    // The digest is taken of the bytes as they are written: no second pass over a large file.
+    UpdateVerifier::Sha256 hash;
+    const Transfer transfer = get(QUrl(webPath), &file, nullptr, -1, nullptr, true, &hash);
+    const bool flushed = file.flush() && file.error() == QFileDevice::NoError;
     m_downloading = false;
     file.close();
 
@@ -254,12 +257,12 @@ bool Updater::updateSection(const UpdateManifest::Section &section, bool *stop)
         *stop = true;
         return false;
     }
-    if (transfer == Transfer::Failed) {
+    if (transfer == Transfer::Failed || !flushed) {
         setStatus(interruptedText());
         QFile::remove(partial);
         return false;
     }
-    if (UpdateVerifier::fileSha256(partial) != digest) {
+    if (hash.hex() != digest) {
         setStatus(QStringLiteral("Загрузка прервана. Файл поврежден."));
         QFile::remove(partial);
         return false;
@@ -363,7 +366,7 @@ std::optional<QByteArray> Updater::fetchManifest()
 }
 
 Updater::Transfer Updater::get(const QUrl &url, QIODevice *sink, QByteArray *memory, qint64 limit, int *status,
-                               bool progress)
+                               bool progress, UpdateVerifier::Sha256 *hash)
 {
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
         return Transfer::Failed;
@@ -406,7 +409,10 @@ Updater::Transfer Updater::get(const QUrl &url, QIODevice *sink, QByteArray *mem
             } else if (sink && sink->write(chunk) != chunk.size()) {
                 writeFailed = true;
                 reply->abort();
+                break;
             }
+            if (hash)
+                hash->add(chunk);
         }
         if (progress && started && received > 0
             && (!sinceProgress.isValid() || sinceProgress.elapsed() >= kProgressIntervalMs)) {

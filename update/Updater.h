@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UpdateManifest.h"
+#include "UpdateVerifier.h"
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
@@ -86,9 +87,10 @@ signals:
 private:
     enum class Transfer { Ok, Failed, Cancelled };
 
-    // GETs `url` into `sink` (or into `memory`, at most `limit` bytes); `status` gets the HTTP status code.
+    // GETs `url` into `sink` (or into `memory`, at most `limit` bytes); `status` gets the HTTP status code;
+    // `hash` sees every byte written.
     Transfer get(const QUrl &url, QIODevice *sink, QByteArray *memory = nullptr, qint64 limit = -1,
-                 int *status = nullptr, bool progress = false);
+                 int *status = nullptr, bool progress = false, UpdateVerifier::Sha256 *hash = nullptr);
     bool serverAvailable();
     // Fetches updates.ini and its signature; the verified bytes, or nothing after a message.
     std::optional<QByteArray> fetchManifest();

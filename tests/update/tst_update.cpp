@@ -225,6 +225,13 @@ void TestUpdate::signatureCheck()
     QVERIFY(!UpdateVerifier::verifySignature(pem, data, "not base64!"));
     QVERIFY(!UpdateVerifier::verifySignature(pem, data, m_key.sign(data).left(40)));
     QVERIFY(!UpdateVerifier::isUsableKey(QByteArray()));
+    UpdateVerifier::Sha256 pieces;
+    pieces.add("[a]\n");
+    pieces.add("FileName=x\n");
+    const QString digest = pieces.hex();
+    QCOMPARE(digest, QString::fromLatin1(sha256(data)));
+    QVERIFY(UpdateVerifier::isSha256Text(digest.toUpper()));
+    QVERIFY(!UpdateVerifier::isSha256Text(digest.left(63) + QLatin1Char('g')));
     QVERIFY(!UpdateVerifier::isUsableKey("-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n"));
 }
 
