@@ -443,12 +443,12 @@ Updater::Transfer Updater::get(const QUrl &url, QIODevice *sink, QByteArray *mem
 
     if (m_cancelled && progress)
         return Transfer::Cancelled;
-    if (progress && isNetworkLoss(error))
-        setStatus(QStringLiteral("Загрузка прервана. Отсутствует подключение к сети Internet."));
-    if (error != QNetworkReply::NoError || overflow || writeFailed || code != 200)
-        return Transfer::Failed;
     // A connection closed early can look like a normal end; the announced length tells them apart.
-    if (length.isValid() && (encoding.isEmpty() || encoding == "identity") && received != length.toLongLong())
+    const bool truncated = error == QNetworkReply::NoError && code == 200 && length.isValid()
+        && (encoding.isEmpty() || encoding == "identity") && received != length.toLongLong();
+    if (progress && (isNetworkLoss(error) || truncated))
+        setStatus(QStringLiteral("Загрузка прервана. Отсутствует подключение к сети Internet."));
+    if (error != QNetworkReply::NoError || overflow || writeFailed || code != 200 || truncated)
         return Transfer::Failed;
     if (progress) {
         emit transferProgress(received, expected);

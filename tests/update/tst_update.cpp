@@ -395,7 +395,7 @@ void TestUpdate::failedFile_data()
     const QString interrupted = QStringLiteral("Загрузка прервана.");
     QTest::newRow("empty WebPath") << 0 << QString();
     QTest::newRow("404") << 1 << interrupted;
-    QTest::newRow("connection dropped mid-file") << 2 << interrupted;
+    QTest::newRow("connection dropped mid-file") << 2 << QStringLiteral("Загрузка прервана. Отсутствует подключение к сети Internet.");
     QTest::newRow("wrong digest") << 3 << QStringLiteral("Загрузка прервана. Файл поврежден.");
     QTest::newRow("no digest") << 4 << interrupted;
     QTest::newRow("name leaving the folder") << 5 << interrupted;
