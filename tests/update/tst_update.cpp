@@ -10,6 +10,7 @@
 #include "TestHttpServer.h"
 #include "UpdateCommand.h"
 #include "UpdateManifest.h"
+#include "UpdateSettings.h"
 #include "UpdateVerifier.h"
 #include "Updater.h"
 
@@ -121,6 +122,8 @@ private slots:
     void manifestParsing();
     void signatureCheck();
     void signatureFromOpensslCommand();
+    void settingsAddresses();
+    void malformedCommandEndsTheUpdate();
     void checkForUpdates_data();
     void checkForUpdates();
     void nothingNewer();
@@ -258,6 +261,32 @@ void TestUpdate::signatureFromOpensslCommand()
     QCOMPARE(raw.size(), 64);
     QVERIFY(UpdateVerifier::verifySignature(pem, ini, raw.toBase64()));
     QVERIFY(!UpdateVerifier::verifySignature(pem, ini + "\r\n", raw.toBase64()));
+}
+
+void TestUpdate::settingsAddresses()
+{
+    QCOMPARE(UpdateSettings::read(m_folder->path()).server, QString());
+    writeFile(m_folder->file(ProgramFiles::settingsFile()),
+              "[2TP_Form]\nShowSum=1\n[Update]\nServer= http://updates.example:8080 \n"
+              "[Web]\nPortal=https://portal.example/lk?a=1,b=2\nSupport=https://support.example/\nReader=\n");
+    const UpdateSettings s = UpdateSettings::read(m_folder->path());
+    QCOMPARE(s.server, QStringLiteral("http://updates.example:8080"));
+    QCOMPARE(s.portal, QStringLiteral("https://portal.example/lk?a=1,b=2"));
+    QCOMPARE(s.support, QStringLiteral("https://support.example/"));
+    QCOMPARE(s.reader, QString());
+}
+
+void TestUpdate::malformedCommandEndsTheUpdate()
+{
+    publish({{QStringLiteral("Bad"), QStringLiteral("bad.txt"), QString(), QStringLiteral("1.0"), QStringLiteral("x3"), "bad"},
+             {QStringLiteral("Good"), QStringLiteral("good.txt"), QString(), QStringLiteral("1.0"), QStringLiteral("3"), "good"}});
+    m_messenger->script({true, true});
+    Updater updater(*m_dm, *m_messenger, config());
+    QCOMPARE(updater.sB_UpdateProgramClick(), Updater::Outcome::Failed);
+    QCOMPARE(m_messenger->texts(),
+             QStringList({kAsk, kOffer, QStringLiteral("Неверное значение Command в разделе [Bad] файла updates.ini: «x3».")}));
+    QVERIFY(!m_server->wasRequested("/files/Bad"));
+    QVERIFY(!m_server->wasRequested("/files/Good"));
 }
 
 void TestUpdate::checkForUpdates_data()
