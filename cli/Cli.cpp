@@ -217,6 +217,7 @@ int run(int argc, char **argv)
     CommandTable table;
     registerStorageCommands(table);
     registerRequisiteCommands(table);
+    registerUpdateCommands(table);
 
     const Command *command = nullptr;
     for (const Command &c : table)
