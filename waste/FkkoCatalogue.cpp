@@ -14,6 +14,12 @@ QList<Entry> read(QSqlQuery &q)
     return list;
 }
 
+// An empty field matches every row; a NULL would match none.
+QString nonNull(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 } // namespace
 
 QList<Entry> search(const QSqlDatabase &service, const QString &codePart, const QString &namePart)
@@ -21,7 +27,7 @@ QList<Entry> search(const QSqlDatabase &service, const QString &codePart, const 
     QSqlQuery q = Sql::exec(service,
                             QStringLiteral("select FKKO, NAME, CLASS_DANGER from FKKO_2014 "
                                            "where FKKO containing ? and Name containing ? order by FKKO"),
-                            {codePart, namePart});
+                            {nonNull(codePart), nonNull(namePart)});
     return read(q);
 }
 

@@ -301,8 +301,9 @@ WasteFooters quarterlyFooters(const QSqlDatabase &db, int yearId, int quarter)
     return footers(db, tableName(WasteTable::Quarterly), QStringLiteral("ID_YEAR = ? and QUARTER = ?"), {yearId, quarter});
 }
 
-int annualCodeCount(const QSqlDatabase &db, int yearId, const QString &fkko, int objectId)
+int annualCodeCount(const QSqlDatabase &db, int yearId, const QString &code, int objectId)
 {
+    const QString fkko = code.isNull() ? QStringLiteral("") : code;
     if (objectId == 0)
         return Sql::scalar(db, QStringLiteral("select count(*) from \"2TP\" where ID_YEAR = ? and FKKO = ?"), {yearId, fkko}).toInt();
     return Sql::scalar(db, QStringLiteral("select count(*) from \"2TP\" where ID_YEAR = ? and FKKO = ? and ID_OBJECT = ?"),
@@ -310,8 +311,9 @@ int annualCodeCount(const QSqlDatabase &db, int yearId, const QString &fkko, int
         .toInt();
 }
 
-int quarterlyCodeCount(const QSqlDatabase &db, int yearId, const QString &fkko, int quarter)
+int quarterlyCodeCount(const QSqlDatabase &db, int yearId, const QString &code, int quarter)
 {
+    const QString fkko = code.isNull() ? QStringLiteral("") : code;
     return Sql::scalar(db, QStringLiteral("select count(*) from \"2TP_QUARTERS\" where ID_YEAR = ? and FKKO = ? and QUARTER = ?"),
                        {yearId, fkko, quarter})
         .toInt();
