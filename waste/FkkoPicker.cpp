@@ -123,7 +123,7 @@ FkkoPicker::Outcome FkkoPicker::chooseQuarterly(const QSqlDatabase &db, Messenge
         m_replace = false;
     } else {
         // The new row goes in at the cursor, under the object of negative impact of the row it stood on.
-        const int objectNv = hasCurrent ? table.row(currentIndex).objectNvId : 0;
+        const int objectNv = hasCurrent ? table.row(currentIndex).objectNvId : currentObjectNv;
         WasteRow row;
         row.orgId = selection.orgId;
         row.yearId = selection.yearId;

@@ -49,7 +49,8 @@ public:
     Outcome chooseAnnual(const QSqlDatabase &db, Messenger &messenger, const Choice &choice, AnnualTable &table,
                          const WasteSelection &selection, int currentIndex = -1, bool currentIsNew = false);
     // The quarterly counterpart; a new row takes the object of negative impact of the row at the cursor
-    // (currentIndex), or `currentObjectNv` for a row just appended in the grid.
+    // (currentIndex), or `currentObjectNv` without a current row (0 from the grid: an empty table) and for a
+    // row just appended in the grid.
     Outcome chooseQuarterly(const QSqlDatabase &db, Messenger &messenger, const Choice &choice, QuarterlyTable &table,
                             const WasteSelection &selection, int currentIndex = -1, bool currentIsNew = false,
                             int currentObjectNv = 0);
