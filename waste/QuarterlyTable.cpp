@@ -57,6 +57,13 @@ int QuarterlyTable::insert(int index, const WasteRow &row)
     return at;
 }
 
+int QuarterlyTable::insertBlank(int cursorIndex)
+{
+    const bool onRow = cursorIndex >= 0 && cursorIndex < m_rows.size();
+    m_rememberedObjectNv = onRow ? m_rows.at(cursorIndex).objectNvId : 0;
+    return insert(onRow ? cursorIndex : int(m_rows.size()), WasteRow{});
+}
+
 void QuarterlyTable::cancelNew(int index)
 {
     if (index >= 0 && index < m_rows.size() && m_rows.at(index).id == 0) {

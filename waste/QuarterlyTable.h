@@ -31,6 +31,10 @@ public:
     void post(const QSqlDatabase &db, int index, bool loading = false);
     // Inserts a new row (not yet posted) at `index` (clamped); returns where it went.
     int insert(int index, const WasteRow &row);
+    // A blank row inserted by the grid at the cursor: the object of negative impact of the row the cursor stood on
+    // (0 in an empty table) is remembered for the catalogue picker, which fills the new row under it.
+    int insertBlank(int cursorIndex);
+    int rememberedObjectNv() const { return m_rememberedObjectNv; }
     void cancelNew(int index);
 
     // Quarter button: no year - refused; the quarter already shown - nothing happens (false); otherwise the row
@@ -54,4 +58,5 @@ private:
     int m_yearId = -1;
     int m_quarter = 1;
     QHash<int, QString> m_objectNvNames;
+    int m_rememberedObjectNv = 0;
 };

@@ -184,6 +184,16 @@ void TestFkkoPicker::quarterlyAddTakesTheCursorsObject()
     QCOMPARE(row.value(15), 0.0);
     QCOMPARE(table.rowCount(), 2);
     QCOMPARE(table.row(1).objectNvId, nv);
+
+    // A row the grid inserted at the cursor is filled under the remembered object by a replace.
+    const int blank = table.insertBlank(1);
+    FkkoPicker replace(WasteTable::Quarterly, true);
+    replace.chooseQuarterly(f.db(), f.messenger, choice, table, s, blank, true, table.rememberedObjectNv());
+    const WasteRow filled = f.stored(WasteTable::Quarterly, table.row(blank).id);
+    QCOMPARE(filled.objectNvId, nv);
+    QCOMPARE(filled.quarter, 2);
+    QCOMPARE(filled.yearId, f.yearId);
+    QCOMPARE(filled.fkko, QStringLiteral("10000000004"));
 }
 
 void TestFkkoPicker::quarterlyDuplicateIgnoresObjectNv()
