@@ -115,8 +115,19 @@ int main(int argc, char **argv)
     AnnualTable table;
     AnnualTable::LoadResult first;
     const double firstMs = timeMs([&] { first = table.load(db, yearId, 0); });
-    std::printf("first load of the whole organization: %d rows, %d written back, %.1f ms\n", first.rows, first.rewritten, firstMs);
+    std::printf("first load of the whole organization (rows as a statement left them): %d rows, %d written back, %.1f ms\n",
+                first.rows, first.rewritten, firstMs);
 
+    {
+        const double bulk = timeMs([&] { Sql::exec(db, QStringLiteral("update \"2TP\" set GARBAGEONENDPERIOD = null where ID_YEAR = ?"), {yearId}); });
+        const double read = timeMs([&] { (void)WasteStore::annualRows(db, yearId, 0); });
+        const double read2 = timeMs([&] { (void)WasteStore::annualRows(db, yearId, 0); });
+        std::printf("worst case, every row changed by a statement again:\n  reads after it: %.1f ms, %.1f ms\n", read, read2);
+        AnnualTable::LoadResult again;
+        const double ms = timeMs([&] { again = table.load(db, yearId, 0); });
+        std::printf("  one statement nulling graph 15 of every row: %.1f ms; the load after it: %d written back, %.1f ms\n", bulk,
+                    again.rewritten, ms);
+    }
     QList<double> load, grouped, post, sqlFooters, quarter;
     int rewritten = 0;
     for (int i = 0; i < runs; ++i) {
@@ -137,6 +148,19 @@ int main(int argc, char **argv)
         }
         report("  of which reading the rows", fetch);
         report("  plain select * with no value read", raw);
+        QList<double> ids, noname;
+        for (int i = 0; i < runs; ++i) {
+            ids.append(timeMs([&] {
+                QSqlQuery q = Sql::exec(db, QStringLiteral("select \"_ID_2TP\" from \"2TP\" where ID_YEAR = ?"), {yearId});
+                while (q.next()) {}
+            }));
+            noname.append(timeMs([&] {
+                QSqlQuery q = Sql::exec(db, QStringLiteral("select \"_ID_2TP\", FKKO, GARBAGEONSTARTPERIOD, GARBAGEFORPERIOD, GARBAGEFROMOTHERORGTOTAL, GARBAGEFROMOTHERORGIMPORT, GARBAGEUSING, GARBAGEINACTIVE, GARBAGETOOTHERORGTOTAL, GARBAGETOOTHERORGTOUSING, GARBAGETOOTHERORGTOINACTIVE, GARBAGETOOTHERORGTOSTORAGE, GARBAGETOOTHERORGTOBURIAL, GARBAGEONOWNOBJECTSTOTAL, GARBAGEONOWNOBJECTSTOSTORAGE, GARBAGEONOWNOBJECTSTOBURIAL, GARBAGEONENDPERIOD from \"2TP\" where ID_YEAR = ?"), {yearId});
+                while (q.next()) {}
+            }));
+        }
+        report("  select of the ids only", ids);
+        report("  select of the graphs without the name (VARCHAR(1000))", noname);
     }
     std::printf("  rows written back by the reloads: %d\n", rewritten);
     report("grouping the whole organization by object and class", grouped);

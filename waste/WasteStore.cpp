@@ -275,12 +275,36 @@ void writeComputed(const QSqlDatabase &db, WasteTable table, const QList<const W
 {
     if (list.isEmpty())
         return;
+    // Rows go in blocks of updates: one round trip per block rather than per row.
+    constexpr int block = 64;
+    const auto statement = [&](int count) {
+        QStringList params, updates;
+        for (int i = 0; i < count; ++i) {
+            params.append(QStringLiteral("k%1 integer = ?, a%1 double precision = ?, b%1 double precision = ?, "
+                                         "c%1 double precision = ?").arg(i));
+            updates.append(QStringLiteral("update %1 set %2 = :a%6, %3 = :b%6, %4 = :c%6 where %5 = :k%6;")
+                               .arg(quoted(tableName(table)), WasteGraph::column(7), WasteGraph::column(12),
+                                    WasteGraph::column(15), quoted(keyColumn(table)))
+                               .arg(i));
+        }
+        return QStringLiteral("execute block (%1) as begin %2 end").arg(params.join(u", "), updates.join(u' '));
+    };
     Transaction t(db);
-    QSqlQuery q = Sql::prepare(db, QStringLiteral("update %1 set %2 = ?, %3 = ?, %4 = ? where %5 = ?")
-                                       .arg(quoted(tableName(table)), WasteGraph::column(7), WasteGraph::column(12),
-                                            WasteGraph::column(15), quoted(keyColumn(table))));
-    for (const WasteRow *r : list)
-        Sql::run(q, {bind(r->graph(7)), bind(r->graph(12)), bind(r->graph(15)), r->id});
+    QSqlQuery full;
+    for (qsizetype start = 0; start < list.size(); start += block) {
+        const int count = int(std::min<qsizetype>(block, list.size() - start));
+        QSqlQuery part;
+        QSqlQuery &q = count == block ? full : part;
+        if (count != block || !full.isValid() && full.lastQuery().isEmpty())
+            q = Sql::prepare(db, statement(count));
+        QVariantList values;
+        values.reserve(count * 4);
+        for (int i = 0; i < count; ++i) {
+            const WasteRow *r = list.at(start + i);
+            values += {r->id, bind(r->graph(7)), bind(r->graph(12)), bind(r->graph(15))};
+        }
+        Sql::run(q, values);
+    }
     t.commit();
 }
 
