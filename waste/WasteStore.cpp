@@ -290,13 +290,15 @@ void writeComputed(const QSqlDatabase &db, WasteTable table, const QList<const W
         return QStringLiteral("execute block (%1) as begin %2 end").arg(params.join(u", "), updates.join(u' '));
     };
     Transaction t(db);
-    QSqlQuery full;
+    std::optional<QSqlQuery> full;
     for (qsizetype start = 0; start < list.size(); start += block) {
         const int count = int(std::min<qsizetype>(block, list.size() - start));
-        QSqlQuery part;
-        QSqlQuery &q = count == block ? full : part;
-        if (count != block || !full.isValid() && full.lastQuery().isEmpty())
-            q = Sql::prepare(db, statement(count));
+        std::optional<QSqlQuery> tail;
+        if (count == block && !full)
+            full = Sql::prepare(db, statement(count));
+        else if (count != block)
+            tail = Sql::prepare(db, statement(count));
+        QSqlQuery &q = count == block ? *full : *tail;
         QVariantList values;
         values.reserve(count * 4);
         for (int i = 0; i < count; ++i) {

@@ -48,6 +48,19 @@ void TestWasteTables::annualLoadBalancesAndWritesOnlyChangedRows()
 
     r = table.load(f.db(), f.yearId, 0);
     QCOMPARE(r.rewritten, 0);
+
+    // Many stale rows: written back in blocks, the last one partial.
+    QList<int> ids;
+    for (int i = 0; i < 150; ++i)
+        ids.append(f.storeAnnual(f.objectId, QString::number(i), 4, {{2, i * 0.5}, {13, 1}}));
+    r = table.load(f.db(), f.yearId, f.objectId);
+    QCOMPARE(r.rewritten, 150);
+    for (int i = 0; i < ids.size(); ++i) {
+        const WasteRow row = f.stored(WasteTable::Annual, ids.at(i));
+        QCOMPARE(row.value(12), 1.0);
+        QCOMPARE(row.value(15), i * 0.5);
+        QCOMPARE(row, table.row(table.indexOf(ids.at(i))));
+    }
 }
 
 void TestWasteTables::wholeOrganizationAndObjectViews()
