@@ -332,6 +332,8 @@ void TestWasteRow::displayTexts()
     QCOMPARE(NumberText::quarterlyCellText(value), quarterlyCell);
     QCOMPARE(NumberText::annualFooterText(std::nullopt), QStringLiteral("0,000"));
     QCOMPARE(NumberText::annualCellText(std::nullopt), QString());
+    QCOMPARE(NumberText::quarterlyFooterText(std::nullopt), QStringLiteral("0"));
+    QCOMPARE(NumberText::quarterlyFooterText(value), quarterlyCell);
 }
 
 void TestWasteRow::invalidCells_data()

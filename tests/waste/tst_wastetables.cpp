@@ -2,6 +2,7 @@
 #include "QuarterlyTable.h"
 #include "WasteFixture.h"
 #include "WasteMessages.h"
+#include "WasteRules.h"
 
 #include <QTest>
 
@@ -16,6 +17,7 @@ private slots:
     void wholeOrganizationAndObjectViews();
     void footersFromMemoryMatchGroupedStatement();
     void classZeroCountsOnlyInTotal();
+    void noCodeAndEmptyCodeStayApart();
     void typingAndPostingAQuantity_data();
     void typingAndPostingAQuantity();
     void annualRefusals_data();
@@ -137,6 +139,19 @@ void TestWasteTables::classZeroCountsOnlyInTotal()
         QVERIFY(!table.footers().sum(cls, 2).has_value());
     QCOMPARE(table.footers().sum(4, 2), 5.0);
     QCOMPARE(table.footers().sum(WasteFooters::TotalRow, 2), 12.0);
+}
+
+void TestWasteTables::noCodeAndEmptyCodeStayApart()
+{
+    WasteFixture f;
+    const int none = f.storeAnnual(f.objectId, QString(), 1, {});
+    const int empty = f.storeAnnual(f.objectId, QStringLiteral(""), 1, {});
+    AnnualTable table;
+    table.load(f.db(), f.yearId, f.objectId);
+    QVERIFY(table.row(table.indexOf(none)).fkko.isNull());
+    QVERIFY(!table.row(table.indexOf(empty)).fkko.isNull());
+    QVERIFY(!WasteRules::updateDangerClassEditing(WasteColumn::DangerClass, table.row(table.indexOf(none))));
+    QVERIFY(WasteRules::updateDangerClassEditing(WasteColumn::DangerClass, table.row(table.indexOf(empty))));
 }
 
 void TestWasteTables::typingAndPostingAQuantity_data()
