@@ -1,5 +1,8 @@
 #include "DisplaySettings.h"
 
+#include "ProgramFiles.h"
+
+#include <QDir>
 #include <QSettings>
 
 namespace {
@@ -21,6 +24,11 @@ const Key keys[] = {
 };
 
 } // namespace
+
+QString DisplaySettings::filePath(const QString &programFolder)
+{
+    return QDir(programFolder).absoluteFilePath(ProgramFiles::settingsFile());
+}
 
 DisplaySettings DisplaySettings::load(const QString &iniPath)
 {

@@ -13,6 +13,8 @@ struct DisplaySettings
     bool quarterLockColumn = true;  // [Quarters] LockColumn
     bool enableChangeNotZero = false; // [Common] EnableChangeNotZero
 
+    // settings.ini in the program folder.
+    static QString filePath(const QString &programFolder);
     // Reads the file: a whole number, non-zero meaning on; a missing file, key or a value that is not a whole
     // number keeps the default.
     static DisplaySettings load(const QString &iniPath);
