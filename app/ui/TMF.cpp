@@ -122,7 +122,6 @@ TMF::TMF(TDM &dm, Messenger &messenger, QWidget *parent)
     TraceLog::Scope trace(kTrace, "TMF::FormCreate");
 
     setWindowTitle(startTitle());
-    setWindowOpacity(0.0);
     buildRibbon();
     buildPages();
     buildStatusBar();
@@ -504,7 +503,6 @@ void TMF::chooseOrganization(int orgId)
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             setGeometry(screen->availableGeometry());
         showMaximized();
-        setWindowOpacity(1.0);
     }
     emit organizationChanged(orgId);
 }
