@@ -421,6 +421,8 @@ void TMF::buildStatusBar()
     m_yearPanel = new QLabel(this);
     m_yearPanel->setMinimumWidth(200);
     m_messagePanel = new QLabel(this);
+    for (QLabel *panel : {m_yearPanel, m_messagePanel})
+        panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     statusBar()->addWidget(m_yearPanel);
     statusBar()->addWidget(m_messagePanel, 1);
     statusBar()->setSizeGripEnabled(true);

@@ -33,6 +33,7 @@ private slots:
     void startUpStateBeforeChoice();
     void closingManagerAtStartEndsProgram();
     void choosingAtStartShowsMainWindow();
+    void refusedDatabasesLeaveOnlyClosing();
     void selectYearAfterChoice_data();
     void selectYearAfterChoice();
     void yearCommandsNeedSelection();
@@ -116,6 +117,29 @@ void TestMainWindow::choosingAtStartShowsMainWindow()
     QCOMPARE(f.mf.yearField(QStringLiteral("NAME")), QStringLiteral("ООО «Вторая»"));
     // Shown once per run: a second call does not open it again.
     QVERIFY(f.mf.doFirstShow());
+}
+
+void TestMainWindow::refusedDatabasesLeaveOnlyClosing()
+{
+    MainWindowFixture f;
+    QVERIFY(QFile::remove(f.folder.file(QStringLiteral("2TP_SERVICE.FDB"))));
+    QSignalSpy ends(&f.mf, &TMF::programEnds);
+    whenModal([&](QWidget *) {
+        QCOMPARE(f.manager()->connectState(), ConnectState::ConnectionFailed);
+        QCOMPARE(f.messenger.entries().size(), 1);
+        QCOMPARE(f.messenger.entries().first().icon, Messenger::Icon::Error);
+        QCOMPARE(f.manager()->list()->count(), 0);
+        QVERIFY(!f.manager()->chooseButton()->isEnabled());
+        QVERIFY(!f.manager()->addButton()->isEnabled());
+        QVERIFY(!f.manager()->deleteButton()->isEnabled());
+        // A double click cannot choose either.
+        f.manager()->chooseOrg();
+        QVERIFY(f.manager()->isVisible());
+        f.manager()->close();
+    });
+    QVERIFY(!f.mf.doFirstShow());
+    QCOMPARE(ends.count(), 1);
+    QVERIFY(!f.mf.isVisible());
 }
 
 void TestMainWindow::selectYearAfterChoice_data()
