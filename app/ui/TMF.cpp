@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "Messenger.h"
 #include "OrganizationOps.h"
+#include "ProgramFiles.h"
 #include "RibbonButton.h"
 #include "RibbonGroup.h"
 #include "TDM.h"
@@ -448,6 +449,13 @@ void TMF::createForms()
             [this](int orgId) { protect([this, orgId] { chooseOrganization(orgId); }); });
     connect(m_chooseOrg, &TFormChooseOrg::organizationDeleted, this, [this] { protect([this] { clearOrganization(); }); });
     connect(m_chooseOrg, &TFormChooseOrg::programEndRequested, this, &TMF::endProgram);
+    connect(m_chooseOrg, &TFormChooseOrg::listReady, this, [this] {
+        if (m_chooseOrg->connectState() != ConnectState::Connected)
+            return;
+        // The executable's version replaces the placeholder once the databases took it.
+        m_programVersion = ProgramFiles::programVersion();
+        clearOrganization();
+    });
 }
 
 bool TMF::doFirstShow()

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "DbError.h"
+#include "ProgramFiles.h"
 #include "RibbonButton.h"
 #include "TFormAddOrg.h"
 #include "TFormAddYear.h"
@@ -109,6 +110,7 @@ void TestMainWindow::choosingAtStartShowsMainWindow()
     });
     QVERIFY(f.mf.doFirstShow());
     QCOMPARE(listReady.count(), 1);
+    QCOMPARE(f.mf.programVersion(), ProgramFiles::programVersion());
     QVERIFY(f.mf.isVisible());
     QVERIFY(!f.manager()->isVisible());
     QCOMPARE(f.mf.currentOrganization(), second);
