@@ -1,6 +1,6 @@
 #include "TMF.h"
 
-#include "DbError.h"
+#include "CommandGuard.h"
 #include "Messenger.h"
 #include "OrganizationOps.h"
 #include "ProgramFiles.h"
@@ -818,13 +818,7 @@ void TMF::setCommand(Command command, std::function<void()> handler, Needs needs
 
 void TMF::protect(const std::function<void()> &action)
 {
-    try {
-        action();
-    } catch (const DbError &e) {
-        m_messenger.error(e.message());
-    } catch (const std::exception &e) {
-        m_messenger.error(QString::fromUtf8(e.what()));
-    }
+    runGuarded(m_messenger, action);
 }
 
 void TMF::runCommand(Command command)

@@ -1,5 +1,6 @@
 #include "TFormAddOrg.h"
 
+#include "CommandGuard.h"
 #include "OrganizationOps.h"
 
 #include <QHBoxLayout>
@@ -45,7 +46,8 @@ void TFormAddOrg::acceptClick()
     const QString name = m_name->text();
     if (name.isEmpty())
         return;
-    const int id = OrganizationOps::add(m_dm, m_messenger, name);
+    int id = 0;
+    runGuarded(m_messenger, [&] { id = OrganizationOps::add(m_dm, m_messenger, name); });
     if (id == 0)
         return;
     m_addedId = id;

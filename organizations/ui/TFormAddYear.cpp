@@ -1,5 +1,6 @@
 #include "TFormAddYear.h"
 
+#include "CommandGuard.h"
 #include "YearOps.h"
 
 #include <QCheckBox>
@@ -50,7 +51,8 @@ void TFormAddYear::acceptClick()
     m_addedId = 0;
     if (m_year->text().isEmpty())
         return;
-    const std::optional<int> id = YearOps::add(m_dm, m_messenger, m_orgId, m_year->text(), m_copy->isChecked());
+    std::optional<int> id;
+    runGuarded(m_messenger, [&] { id = YearOps::add(m_dm, m_messenger, m_orgId, m_year->text(), m_copy->isChecked()); });
     if (!id)
         return;
     m_addedId = *id;

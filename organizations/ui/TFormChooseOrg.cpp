@@ -1,5 +1,6 @@
 #include "TFormChooseOrg.h"
 
+#include "CommandGuard.h"
 #include "DialogPictures.h"
 #include "OrganizationOps.h"
 #include "TDM.h"
@@ -115,7 +116,7 @@ void TFormChooseOrg::connectDatabases()
         b->setEnabled(connected);
     m_list->clear();
     if (connected) {
-        reload();
+        runGuarded(m_messenger, [this] { reload(); });
         if (m_list->count() > 0)
             m_list->setCurrentRow(0);
     }
@@ -142,7 +143,7 @@ void TFormChooseOrg::addOrganization()
 {
     if (!m_addDialog || m_addDialog->exec() != QDialog::Accepted || m_addDialog->addedId() == 0)
         return;
-    reload(m_addDialog->addedId());
+    runGuarded(m_messenger, [this] { reload(m_addDialog->addedId()); });
 }
 
 void TFormChooseOrg::deleteOrganization()
@@ -150,10 +151,12 @@ void TFormChooseOrg::deleteOrganization()
     const int orgId = currentOrganization();
     if (orgId == 0)
         return;
-    if (!OrganizationOps::remove(m_dm, m_messenger, orgId))
-        return;
-    emit organizationDeleted(orgId);
-    reload();
+    runGuarded(m_messenger, [this, orgId] {
+        if (!OrganizationOps::remove(m_dm, m_messenger, orgId))
+            return;
+        emit organizationDeleted(orgId);
+        reload();
+    });
 }
 
 void TFormChooseOrg::reject()

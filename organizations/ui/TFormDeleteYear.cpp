@@ -1,5 +1,6 @@
 #include "TFormDeleteYear.h"
 
+#include "CommandGuard.h"
 #include "DialogPictures.h"
 
 #include <QGridLayout>
@@ -61,7 +62,9 @@ void TFormDeleteYear::deleteClick()
     const int yearId = markedYear();
     if (yearId == -1)
         return;
-    if (!YearOps::remove(m_dm, m_messenger, yearId))
+    bool removed = false;
+    runGuarded(m_messenger, [&] { removed = YearOps::remove(m_dm, m_messenger, yearId); });
+    if (!removed)
         return;
     m_deletedId = yearId;
     m_delete->setEnabled(false);

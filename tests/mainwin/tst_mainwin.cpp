@@ -45,6 +45,7 @@ private slots:
     void closingManagerLater();
     void closeQuestion();
     void errorsEscapingCommandsAreShown();
+    void databaseErrorsInDialogsAreShown();
     void pluggedCommandsAndGuards();
     void menuTabsSwitchPages();
     void quarterButtons();
@@ -360,6 +361,40 @@ void TestMainWindow::errorsEscapingCommandsAreShown()
     f.mf.setCommand(Command::About, [&] { ++runs; });
     f.mf.button(Command::About)->click();
     QCOMPARE(runs, 1);
+}
+
+void TestMainWindow::databaseErrorsInDialogsAreShown()
+{
+    MainWindowFixture f;
+    f.open();
+    const int org = f.addOrganization(QStringLiteral("Завод"));
+    f.choose(org);
+    f.dm.close(); // every statement fails from here on
+
+    TFormAddOrg *add = f.manager()->addDialog();
+    f.manager()->show();
+    whenModal([&](QWidget *) {
+        add->nameField()->setText(QStringLiteral("Новая"));
+        add->acceptButton()->click();
+        QVERIFY(add->isVisible());
+        add->closeButton()->click();
+    });
+    f.manager()->addButton()->click();
+    QCOMPARE(f.messenger.entries().size(), 1);
+    QCOMPARE(f.messenger.entries().first().icon, Messenger::Icon::Error);
+    QVERIFY(!f.messenger.lastText().isEmpty());
+
+    f.messenger.clear();
+    whenModal([&](QWidget *) {
+        f.mf.addYearForm()->yearField()->setText(QStringLiteral("2016"));
+        f.mf.addYearForm()->acceptButton()->click();
+        QVERIFY(f.mf.addYearForm()->isVisible());
+        f.mf.addYearForm()->closeButton()->click();
+    });
+    f.mf.button(Command::AddYear)->click();
+    QCOMPARE(f.messenger.entries().size(), 1);
+    QCOMPARE(f.messenger.entries().first().icon, Messenger::Icon::Error);
+    QCOMPARE(f.mf.currentOrganization(), org);
 }
 
 void TestMainWindow::pluggedCommandsAndGuards()
