@@ -557,7 +557,8 @@ void TestMainWindow::splashFadesIn()
     clock.start();
     splash.waitAtLeast(400);
     QVERIFY(clock.elapsed() >= 400);
-    QCOMPARE(splash.alpha(), 255);
+    // 17 steps of 15 ms; a busy machine may deliver the timer late, never skip a step.
+    QTRY_COMPARE(splash.alpha(), 255);
     QVERIFY(splash.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
