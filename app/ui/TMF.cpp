@@ -513,6 +513,8 @@ void TMF::chooseOrganization(int orgId)
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             setGeometry(screen->availableGeometry());
         showMaximized();
+        // Not the first burial field of the ribbon: the page is what the user reads first.
+        m_orgFields.value(QStringLiteral("NAME"))->setFocus();
     }
     emit organizationChanged(orgId);
 }
