@@ -447,6 +447,10 @@ void TMF::createForms()
     m_chooseOrg->setMainWindowShown([this] { return isVisible(); });
     connect(m_chooseOrg, &TFormChooseOrg::organizationChosen, this,
             [this](int orgId) { protect([this, orgId] { chooseOrganization(orgId); }); });
+    connect(m_chooseOrg, &TFormChooseOrg::organizationDeleting, this, [this] {
+        if (m_hooks.postEdits)
+            m_hooks.postEdits();
+    });
     connect(m_chooseOrg, &TFormChooseOrg::organizationDeleted, this, [this] { protect([this] { clearOrganization(); }); });
     connect(m_chooseOrg, &TFormChooseOrg::programEndRequested, this, &TMF::endProgram);
     connect(m_chooseOrg, &TFormChooseOrg::listReady, this, [this] {
@@ -913,6 +917,8 @@ void TMF::deleteYearClick()
 {
     if (!requireYear())
         return;
+    if (m_hooks.postEdits)
+        m_hooks.postEdits();
     m_deleteYear->setYears(m_years, m_year);
     if (m_deleteYear->exec() != QDialog::Accepted || m_deleteYear->deletedYear() == 0)
         return;

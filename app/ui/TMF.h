@@ -58,6 +58,7 @@ public:
         std::function<void()> show2tp;                     // selectYear: the annual table, whole-organization view
         std::function<void()> show2tpQ;                    // selectYear and the quarter buttons: quarterly table
         std::function<void()> postQuarterlyEdit;           // before the quarter changes: post the row being edited
+        std::function<void()> postEdits;                   // before an organization or year is deleted: post both grids' edits
         std::function<void()> closeTables;                 // clearYear: close the annual and quarterly tables
         std::function<void()> createForms;                 // start-up: windows of other subsystems, after the year dialogs
         std::function<void()> closing;                     // the program ends (release the archive reader)

@@ -152,6 +152,7 @@ void TFormChooseOrg::deleteOrganization()
     if (orgId == 0)
         return;
     runGuarded(m_messenger, [this, orgId] {
+        emit organizationDeleting(orgId);
         if (!OrganizationOps::remove(m_dm, m_messenger, orgId))
             return;
         emit organizationDeleted(orgId);

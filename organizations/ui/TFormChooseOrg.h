@@ -47,6 +47,9 @@ signals:
     // The list is filled after the first showing (whether the databases opened or not).
     void listReady();
     void organizationChosen(int orgId);
+    // The organization is about to be deleted (if the user agrees): rows being edited are to be posted now,
+    // or they would come back after the deletion.
+    void organizationDeleting(int orgId);
     // The organization's rows are gone; the main window drops its selection.
     void organizationDeleted(int orgId);
     // Closing the manager ends the program.

@@ -267,6 +267,12 @@ void TestMainWindow::deleteOrganization()
     f.choose(current);
     QVERIFY(f.mf.currentYear() != -1);
 
+    int posted = 0;
+    f.mf.hooks().postEdits = [&] {
+        // Still there: edits are posted before the rows go.
+        QVERIFY(OrganizationOps::exists(f.dm, gone));
+        ++posted;
+    };
     f.manager()->show();
     f.manager()->selectOrganization(gone);
     f.messenger.script({false});
@@ -279,6 +285,7 @@ void TestMainWindow::deleteOrganization()
     f.manager()->deleteButton()->click();
     QCOMPARE(f.manager()->list()->count(), 1);
     QCOMPARE(f.manager()->currentOrganization(), kept);
+    QCOMPARE(posted, 2);
     QVERIFY(!OrganizationOps::exists(f.dm, gone));
     QVERIFY(YearOps::list(f.dm, gone).isEmpty());
     QCOMPARE(f.messenger.statuses().last(), QStringLiteral("Организация удалена"));
