@@ -12,16 +12,14 @@
 #include "TFormChooseOrg.h"
 #include "TFormChooseYear.h"
 #include "TFormDeleteYear.h"
+#include "TOrganizationPage.h"
 #include "TRibbon.h"
+#include "TYearPage.h"
 #include "TraceLog.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDoubleValidator>
 #include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,52 +53,6 @@ QString organizationTitle(const QString &name)
 QString oneLine(QString caption)
 {
     return caption.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).trimmed();
-}
-
-// A read-only field of a requisite page.
-QLineEdit *addField(QFormLayout *form, const QString &caption, const QString &column, QHash<QString, QLineEdit *> &fields,
-                    const QString &hint = QString())
-{
-    auto *field = new QLineEdit;
-    field->setReadOnly(true);
-    field->setObjectName(column);
-    fields.insert(column, field);
-    if (hint.isEmpty()) {
-        form->addRow(caption, field);
-    } else {
-        auto *label = new QLabel(caption + QStringLiteral("<br><span style='color:#6a726e'>") + hint
-                                 + QStringLiteral("</span>"));
-        form->addRow(label, field);
-    }
-    return field;
-}
-
-// Columns kept on a page but not shown.
-void addHiddenFields(QWidget *owner, const QStringList &columns, QHash<QString, QLineEdit *> &fields)
-{
-    for (const QString &column : columns) {
-        auto *field = new QLineEdit(owner);
-        field->setObjectName(column);
-        field->hide();
-        fields.insert(column, field);
-    }
-}
-
-QFormLayout *newForm(QGroupBox *box)
-{
-    auto *form = new QFormLayout(box);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    form->setRowWrapPolicy(QFormLayout::DontWrapRows);
-    form->setVerticalSpacing(5);
-    return form;
-}
-
-// Looks normal but takes no input: the pages show the requisites, the editors change them.
-void makeDisplayOnly(QWidget *widget)
-{
-    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
-    widget->setFocusPolicy(Qt::NoFocus);
 }
 
 QScrollArea *scrolled(QWidget *content)
@@ -297,107 +249,12 @@ void TMF::buildPages()
 {
     m_pages = new QStackedWidget(this);
 
-    // Page "Организация".
-    {
-        auto *content = new QWidget;
-        auto *row = new QHBoxLayout(content);
-        row->setContentsMargins(12, 10, 12, 10);
-        row->setSpacing(12);
-        auto *info = new QGroupBox(QStringLiteral("Информация по организации"), content);
-        QFormLayout *form = newForm(info);
-        addField(form, QStringLiteral("Наименование организации:"), QStringLiteral("NAME"), m_orgFields);
-        addField(form, QStringLiteral("Краткое наименование:"), QStringLiteral("SNAME"), m_orgFields);
-        addField(form, QStringLiteral("ИНН организации:"), QStringLiteral("INN"), m_orgFields);
-        addField(form, QStringLiteral("КПП организации:"), QStringLiteral("KPP"), m_orgFields);
-        addField(form, QStringLiteral("Индекс:"), QStringLiteral("ADDJ_INDEX"), m_orgFields);
-        addField(form, QStringLiteral("Адрес (район/насел. пункт):"), QStringLiteral("ADDRESS"), m_orgFields);
-        addField(form, QStringLiteral("Улица, № дома, корпус:"), QStringLiteral("ADDJ_STREET"), m_orgFields);
-        addField(form, QStringLiteral("Телефон:"), QStringLiteral("PHONENUMBER"), m_orgFields);
-        addField(form, QStringLiteral("Руководитель организации:"), QStringLiteral("DIRECTOR"), m_orgFields,
-                 QStringLiteral("(Фамилия, Имя, Отчество)"));
-        m_orgScale = new QComboBox(info);
-        m_orgScale->addItems({QStringLiteral("Не установлено"), QStringLiteral("МКП (микро предприятие)"),
-                              QStringLiteral("МП (малое предприятие)"), QStringLiteral("СП (среднее предприятие)"),
-                              QStringLiteral("КП (крупное предприятие)")});
-        m_orgScale->setCurrentIndex(-1);
-        makeDisplayOnly(m_orgScale);
-        form->addRow(QStringLiteral("Размер и численность"), m_orgScale);
-        QLineEdit *date = addField(form, QStringLiteral("Дата регистрации:"), QStringLiteral("REG_DATE"), m_orgFields);
-        date->setMaximumWidth(120);
-        m_orgSeparate = new QCheckBox(QStringLiteral("Обособленное подразделение"), info);
-        m_orgForeign = new QCheckBox(QStringLiteral("Иностранное физ. лицо"), info);
-        makeDisplayOnly(m_orgSeparate);
-        makeDisplayOnly(m_orgForeign);
-        form->addRow(QString(), m_orgSeparate);
-        form->addRow(QString(), m_orgForeign);
-        addHiddenFields(info, {QStringLiteral("OKONH"), QStringLiteral("OKOGU"), QStringLiteral("OKFS"), QStringLiteral("OKOPF")},
-                        m_orgFields);
-        row->addWidget(info, 3, Qt::AlignTop);
-
-        auto *codes = new QGroupBox(QStringLiteral("Коды формы"), content);
-        form = newForm(codes);
-        addField(form, QStringLiteral("Код организации по ОКПО:"), QStringLiteral("OKPO"), m_orgFields);
-        addField(form, QStringLiteral("Код вида деятельности по ОКВЭД:"), QStringLiteral("OKVED"), m_orgFields);
-        addField(form, QStringLiteral("Код территории по ОКАТО:"), QStringLiteral("OKATO"), m_orgFields);
-        addField(form, QStringLiteral("Код территории по ОКТМО:"), QStringLiteral("OKTMO"), m_orgFields);
-        row->addWidget(codes, 2, Qt::AlignTop);
-        m_pages->addWidget(scrolled(content));
-    }
-
-    // Page "Отчетный период".
-    {
-        auto *content = new QWidget;
-        auto *row = new QHBoxLayout(content);
-        row->setContentsMargins(12, 10, 12, 10);
-        row->setSpacing(12);
-        auto *yearsBox = new QGroupBox(QStringLiteral("Год отчетности"), content);
-        auto *yearsLayout = new QVBoxLayout(yearsBox);
-        m_yearList = new QListWidget(yearsBox);
-        m_yearList->setFixedWidth(130);
-        m_yearList->setMinimumHeight(200);
-        m_yearList->setFocusPolicy(Qt::NoFocus);
-        m_yearList->setToolTip(QStringLiteral("Установить год отчетности"));
-        m_yearList->viewport()->installEventFilter(this);
-        yearsLayout->addWidget(m_yearList);
-        row->addWidget(yearsBox, 0);
-
-        auto *info = new QGroupBox(QStringLiteral("Информация по организации"), content);
-        QFormLayout *form = newForm(info);
-        addField(form, QStringLiteral("Наименование организации:"), QStringLiteral("NAME"), m_yearFields);
-        addField(form, QStringLiteral("Краткое наименование:"), QStringLiteral("SNAME"), m_yearFields);
-        addField(form, QStringLiteral("ИНН организации:"), QStringLiteral("INN"), m_yearFields);
-        addField(form, QStringLiteral("КПП организации:"), QStringLiteral("KPP"), m_yearFields);
-        addField(form, QStringLiteral("Индекс:"), QStringLiteral("ADDJ_INDEX"), m_yearFields);
-        addField(form, QStringLiteral("Адрес (район/насел. пункт):"), QStringLiteral("ADDRESS"), m_yearFields);
-        addField(form, QStringLiteral("Улица, № дома, корпус:"), QStringLiteral("ADDJ_STREET"), m_yearFields);
-        addField(form, QStringLiteral("Телефон:"), QStringLiteral("PHONENUMBER"), m_yearFields);
-        addField(form, QStringLiteral("Руководитель организации:"), QStringLiteral("DIRECTOR"), m_yearFields,
-                 QStringLiteral("(Фамилия, Имя, Отчество)"));
-        addField(form, QStringLiteral("Электронный ид. отчета:"), QStringLiteral("EDOC_ID"), m_yearFields);
-        addField(form, QStringLiteral("Орган РПН:"), QStringLiteral("ROSPRIR"), m_yearFields);
-        addHiddenFields(info, {QStringLiteral("OKONH"), QStringLiteral("OKOGU"), QStringLiteral("OKFS"), QStringLiteral("OKOPF")},
-                        m_yearFields);
-        row->addWidget(info, 3, Qt::AlignTop);
-
-        auto *right = new QVBoxLayout;
-        auto *codes = new QGroupBox(QStringLiteral("Коды формы"), content);
-        form = newForm(codes);
-        addField(form, QStringLiteral("Код организации по ОКПО:"), QStringLiteral("OKPO"), m_yearFields);
-        addField(form, QStringLiteral("Код вида деятельности по ОКВЭД:"), QStringLiteral("OKVED"), m_yearFields);
-        addField(form, QStringLiteral("Код территории по ОКАТО:"), QStringLiteral("OKATO"), m_yearFields);
-        addField(form, QStringLiteral("Код территории по ОКТМО:"), QStringLiteral("OKTMO"), m_yearFields);
-        right->addWidget(codes);
-        auto *official = new QGroupBox(QStringLiteral("Должностное лицо"), content);
-        form = newForm(official);
-        addField(form, QStringLiteral("Должность:"), QStringLiteral("COMPILEDFORMPOST"), m_yearFields);
-        addField(form, QStringLiteral("ФИО:"), QStringLiteral("COMPILEDFORMNAME"), m_yearFields);
-        addField(form, QStringLiteral("Номер телефона:"), QStringLiteral("COMPILERPHONE"), m_yearFields);
-        addField(form, QStringLiteral("Дата заполнения:"), QStringLiteral("DOCUMENTDATE"), m_yearFields)->setMaximumWidth(120);
-        right->addWidget(official);
-        right->addStretch();
-        row->addLayout(right, 2);
-        m_pages->addWidget(scrolled(content));
-    }
+    m_orgPage = new TOrganizationPage;
+    m_pages->addWidget(scrolled(m_orgPage));
+    m_yearPage = new TYearPage;
+    m_yearList = m_yearPage->yearList();
+    m_yearList->viewport()->installEventFilter(this);
+    m_pages->addWidget(scrolled(m_yearPage));
 
     // The grid pages: hosts with a placeholder until the grids are plugged in.
     const QString placeholders[2] = {QStringLiteral("Квартальные отчеты"), QStringLiteral("Форма 2-ТП")};
@@ -518,7 +375,7 @@ void TMF::chooseOrganization(int orgId)
             setGeometry(screen->availableGeometry());
         showMaximized();
         // Not the first burial field of the ribbon: the page is what the user reads first.
-        m_orgFields.value(QStringLiteral("NAME"))->setFocus();
+        m_orgPage->firstField()->setFocus();
     }
     emit organizationChanged(orgId);
 }
@@ -652,84 +509,37 @@ void TMF::showOrganizationRequisites()
     clearOrganizationFields();
     if (!m_orgRequisites)
         return;
-    const OrgRequisites &r = *m_orgRequisites;
-    const std::pair<const char *, QString> values[] = {
-        {"NAME", r.name},       {"SNAME", r.sname},         {"INN", r.inn},         {"KPP", r.kpp},
-        {"ADDJ_INDEX", r.index}, {"ADDRESS", r.address},    {"ADDJ_STREET", r.street}, {"PHONENUMBER", r.phone},
-        {"DIRECTOR", r.director}, {"REG_DATE", r.regDate},  {"OKPO", r.okpo},       {"OKVED", r.okved},
-        {"OKATO", r.okato},     {"OKTMO", r.oktmo},         {"OKONH", r.okonh},     {"OKOGU", r.okogu},
-        {"OKFS", r.okfs},       {"OKOPF", r.okopf}};
-    for (const auto &[column, value] : values) {
-        QLineEdit *field = m_orgFields.value(QString::fromLatin1(column));
-        field->setText(value);
-        field->setCursorPosition(0);
-    }
-    m_orgScale->setCurrentIndex(r.scale >= 0 && r.scale <= 4 ? r.scale : -1);
-    m_orgSeparate->setChecked(r.separateDivision);
-    m_orgForeign->setChecked(r.foreignIndividual);
-    for (const char *column : {"NAME", "SNAME", "INN", "KPP"}) {
-        QLineEdit *field = m_yearFields.value(QString::fromLatin1(column));
-        field->setText(m_orgFields.value(QString::fromLatin1(column))->text());
-        field->setCursorPosition(0);
-    }
+    m_orgPage->showRequisites(*m_orgRequisites);
+    m_yearPage->showOrganization(&*m_orgRequisites);
 }
 
 void TMF::showYearRequisites()
 {
     clearYearFields();
-    const std::optional<YearRequisites> year = YearOps::load(m_dm, m_year);
-    if (!year)
-        return;
-    const YearRequisites &r = *year;
-    const std::pair<const char *, QString> values[] = {
-        {"ADDJ_INDEX", r.index},   {"ADDRESS", r.address},   {"ADDJ_STREET", r.street},
-        {"PHONENUMBER", r.phone},  {"DIRECTOR", r.director}, {"EDOC_ID", r.edocId},
-        {"ROSPRIR", r.rosprir},    {"OKPO", r.okpo},         {"OKVED", r.okved},
-        {"OKATO", r.okato},        {"OKTMO", r.oktmo},       {"OKONH", r.okonh},
-        {"OKOGU", r.okogu},        {"OKFS", r.okfs},         {"OKOPF", r.okopf},
-        {"COMPILEDFORMPOST", r.compiledFormPost}, {"COMPILEDFORMNAME", r.compiledFormName},
-        {"COMPILERPHONE", r.compilerPhone},       {"DOCUMENTDATE", r.documentDate}};
-    for (const auto &[column, value] : values) {
-        QLineEdit *field = m_yearFields.value(QString::fromLatin1(column));
-        field->setText(value);
-        field->setCursorPosition(0);
-    }
+    if (const std::optional<YearRequisites> year = YearOps::load(m_dm, m_year))
+        m_yearPage->showYear(*year);
 }
 
-// Every requisite of the organization goes, so a deleted organization leaves nothing behind on the pages.
+// Every requisite goes, so a deleted organization leaves nothing behind on the pages.
 void TMF::clearOrganizationFields()
 {
-    for (QLineEdit *field : std::as_const(m_orgFields))
-        field->clear();
-    m_orgScale->setCurrentIndex(-1);
-    m_orgSeparate->setChecked(false);
-    m_orgForeign->setChecked(false);
-    for (const char *column : {"NAME", "SNAME", "INN", "KPP"})
-        m_yearFields.value(QString::fromLatin1(column))->clear();
+    m_orgPage->clear();
+    m_yearPage->showOrganization(nullptr);
 }
 
 void TMF::clearYearFields()
 {
-    for (auto it = m_yearFields.cbegin(); it != m_yearFields.cend(); ++it)
-        if (!QStringList{QStringLiteral("NAME"), QStringLiteral("SNAME"), QStringLiteral("INN"), QStringLiteral("KPP")}
-                 .contains(it.key()))
-            it.value()->clear();
+    m_yearPage->clearYear();
 }
 
 QString TMF::organizationField(const QString &column) const
 {
-    if (column == QLatin1String("ORG_SCALE"))
-        return m_orgScale->currentText();
-    if (const QLineEdit *field = m_orgFields.value(column))
-        return field->text();
-    return {};
+    return m_orgPage->field(column);
 }
 
 QString TMF::yearField(const QString &column) const
 {
-    if (const QLineEdit *field = m_yearFields.value(column))
-        return field->text();
-    return {};
+    return m_yearPage->field(column);
 }
 
 void TMF::updateYearPanel()

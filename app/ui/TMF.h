@@ -12,8 +12,6 @@
 
 class Messenger;
 class QAbstractButton;
-class QCheckBox;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -26,7 +24,9 @@ class TFormAddYear;
 class TFormChooseOrg;
 class TFormChooseYear;
 class TFormDeleteYear;
+class TOrganizationPage;
 class TRibbon;
+class TYearPage;
 
 // The main window: the ribbon, the central pages, the status bar and the current selection every command works on
 // (organization, year, quarter, object). The commands of other subsystems plug in through setCommand(); the
@@ -211,11 +211,8 @@ private:
     QList<QToolButton *> m_quarterButtons;
     QLineEdit *m_burial[3] = {};
     QListWidget *m_yearList = nullptr;
-    QHash<QString, QLineEdit *> m_orgFields;
-    QHash<QString, QLineEdit *> m_yearFields;
-    QComboBox *m_orgScale = nullptr;
-    QCheckBox *m_orgSeparate = nullptr;
-    QCheckBox *m_orgForeign = nullptr;
+    TOrganizationPage *m_orgPage = nullptr;
+    TYearPage *m_yearPage = nullptr;
     QLabel *m_yearPanel = nullptr;
     QLabel *m_messagePanel = nullptr;
 
