@@ -1,6 +1,7 @@
 #include "QuarterImport.h"
 
 #include "ImportError.h"
+#include "ImportProgress.h"
 #include "Messenger.h"
 #include "NumberText.h"
 #include "QuarterFiles.h"
@@ -105,8 +106,8 @@ private:
 class QuarterImport::Run
 {
 public:
-    Run(TDM &dm, Messenger &messenger, ObjectsReview &review, const ImportTarget &target, Source &source)
-        : m_dm(dm), m_db(dm.working()), m_messenger(messenger), m_review(review), m_target(target), m_source(source)
+    Run(TDM &dm, Messenger &messenger, ObjectsReview &review, ImportProgress *progress, const ImportTarget &target, Source &source)
+        : m_dm(dm), m_db(dm.working()), m_messenger(messenger), m_review(review), m_progress(progress), m_target(target), m_source(source)
     {
     }
 
@@ -123,6 +124,11 @@ private:
     void fillNames(const QList<QuarterRecord> &records);
     void writeRows();
 
+    void report(int percent, const QString &stage)
+    {
+        if (m_progress)
+            m_progress->progress(percent, stage);
+    }
     QString attribute(const QuarterRecord &r, const QString &name) const;
     int wholeNumber(const QuarterRecord &r, const QString &name) const;
     double quantity(const QuarterRecord &r, const QString &name) const;
@@ -131,6 +137,7 @@ private:
     QSqlDatabase m_db;
     Messenger &m_messenger;
     ObjectsReview &m_review;
+    ImportProgress *m_progress;
     const ImportTarget &m_target;
     Source &m_source;
 
@@ -247,7 +254,9 @@ ImportResult QuarterImport::Run::execute()
         return refused;
     }
     m_file = wasteFactName();
+    report(5, QStringLiteral("Чтение файла waste_fact.xml"));
     const QList<QuarterRecord> wasteFact = parseRecords(m_source.text(wasteFactName()), wasteFactName());
+    report(15, QStringLiteral("Объекты негативного воздействия"));
     if (!matchObjectsNV(wasteFact))
         return keepConfirmedDeletion();
 
@@ -258,6 +267,7 @@ ImportResult QuarterImport::Run::execute()
         return cancelled;
     }
     storeReview(objects);
+    report(30, QStringLiteral("Заполнение численных данных"));
     fillQuantities(wasteFact);
 
     if (!m_source.has(klotxName())) {
@@ -265,6 +275,7 @@ ImportResult QuarterImport::Run::execute()
         return refused;
     }
     m_file = klotxName();
+    report(45, QStringLiteral("Заполнение наименований, кодов ФККО и классов опасности"));
     fillNames(parseRecords(m_source.text(klotxName()), klotxName()));
 
     for (qsizetype i = 0; i < m_rows.size(); ++i)
@@ -272,6 +283,7 @@ ImportResult QuarterImport::Run::execute()
             recalc(m_rows[i], WasteTable::Quarterly);
     writeRows();
     m_transaction->commit();
+    report(100, QStringLiteral("Импорт завершен"));
     m_messenger.status(kDone);
     return {ImportResult::Outcome::Imported, m_log};
 }
@@ -508,6 +520,8 @@ void QuarterImport::Run::writeRows()
         for (int g = 1; g <= WasteGraph::Count; ++g)
             values << (row.graph(g) ? QVariant(*row.graph(g)) : Sql::nullDouble());
         Sql::run(insert, values);
+        if ((i & 255) == 0)
+            report(60 + int(39 * i / m_rows.size()), QStringLiteral("Запись строк квартальной таблицы"));
     }
 }
 
@@ -520,7 +534,7 @@ ImportResult QuarterImport::run(const ImportTarget &target, Source &source)
 {
     // The run (and its transaction) is gone before the message is shown.
     try {
-        Run run(m_dm, m_messenger, m_review, target, source);
+        Run run(m_dm, m_messenger, m_review, m_progress, target, source);
         return run.execute();
     } catch (const ImportError &e) {
         m_messenger.error(e.text());

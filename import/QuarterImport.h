@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class ImportProgress;
 class Messenger;
 class TDM;
 class TZLBArchive;
@@ -41,6 +42,8 @@ class QuarterImport
 {
 public:
     QuarterImport(TDM &dm, Messenger &messenger, ObjectsReview &review);
+    // Not owned; may be null.
+    void setProgress(ImportProgress *progress) { m_progress = progress; }
 
     ImportResult importFromFolder(const ImportTarget &target, const QString &folder);
     // Opens `fileName` in `archive` (closing what it held) and leaves it open afterwards.
@@ -64,4 +67,5 @@ private:
     TDM &m_dm;
     Messenger &m_messenger;
     ObjectsReview &m_review;
+    ImportProgress *m_progress = nullptr;
 };
