@@ -205,6 +205,7 @@ ImportResult QuarterImport::Run::execute()
     const ImportResult cancelled{ImportResult::Outcome::Cancelled, {}};
     const ImportResult refused{ImportResult::Outcome::Refused, {}};
 
+    report(0, QStringLiteral("Проверка квартального отчета"));
     if (!m_source.has(tableListName())) {
         m_messenger.error(missingText(tableListName()));
         return refused;
@@ -278,10 +279,12 @@ ImportResult QuarterImport::Run::execute()
     report(45, QStringLiteral("Заполнение наименований, кодов ФККО и классов опасности"));
     fillNames(parseRecords(m_source.text(klotxName()), klotxName()));
 
+    report(55, QStringLiteral("Перерасчет столбцов"));
     for (qsizetype i = 0; i < m_rows.size(); ++i)
         if (!m_deleted.at(i))
             recalc(m_rows[i], WasteTable::Quarterly);
     writeRows();
+    report(99, QStringLiteral("Фиксация изменений"));
     m_transaction->commit();
     report(100, QStringLiteral("Импорт завершен"));
     m_messenger.status(kDone);
