@@ -106,10 +106,9 @@ int main(int argc, char **argv)
         a.addStream(QStringLiteral("klotx.xml"), ansi.encode(klotx));
     }
     const QSqlDatabase db = dm.working();
-    auto clearQuarter = [&] {
-        Sql::exec(db, QStringLiteral("delete from \"2TP_QUARTERS\""));
-        Sql::exec(db, QStringLiteral("delete from OBJECTSNV"));
-    };
+    // Every run imports into an empty quarter of a year of its own, as a user imports a new quarter.
+    int run = 0;
+    auto freshQuarter = [&] { target.yearId = *YearOps::add(dm, messenger, target.orgId, QString::number(2030 + run++), false); };
 
     AcceptAllObjects review;
     QuarterImport importer(dm, messenger, review);
@@ -121,8 +120,8 @@ int main(int argc, char **argv)
         if (importer.importFromArchive(target, archive, kvn).outcome != ImportResult::Outcome::Imported)
             qFatal("import failed: %s", qPrintable(messenger.lastText()));
         clock.finish();
-    }, clearQuarter);
-    stored = Sql::scalar(db, QStringLiteral("select count(*) from \"2TP_QUARTERS\"")).toInt();
+    }, freshQuarter);
+    stored = Sql::scalar(db, QStringLiteral("select count(*) from \"2TP_QUARTERS\" where ID_YEAR=?"), {target.yearId}).toInt();
     report(QStringLiteral("import of a .kvn, %1 lines over %2 objects (%3 rows stored), median of 5").arg(lines).arg(objects).arg(stored),
            importMs);
     QTextStream(stdout) << "  average by stage (the last one includes the commit):\n";
@@ -137,7 +136,8 @@ int main(int argc, char **argv)
                         QStringLiteral("ID_OBJECTNV"), QStringLiteral("NAME"), QStringLiteral("FKKO"), QStringLiteral("DANGERCLASS")};
     columns += WasteGraph::columns();
     QList<QVariantList> rows;
-    QSqlQuery q = Sql::exec(db, QStringLiteral("select %1 from \"2TP_QUARTERS\" order by \"_ID_2TPQ\"").arg(columns.join(QStringLiteral(", "))));
+    QSqlQuery q = Sql::exec(db, QStringLiteral("select %1 from \"2TP_QUARTERS\" where ID_YEAR=? order by \"_ID_2TPQ\"").arg(columns.join(QStringLiteral(", "))),
+                            {target.yearId});
     while (q.next()) {
         QVariantList row;
         for (int i = 0; i < columns.size(); ++i)
@@ -151,7 +151,7 @@ int main(int argc, char **argv)
                                                 .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
         for (const QVariantList &row : rows)
             Sql::run(insert, row);
-    }, [&] { Sql::exec(db, QStringLiteral("delete from \"2TP_QUARTERS\"")); });
+    }, freshQuarter);
     report(QStringLiteral("the same %1 rows, one autocommitted INSERT per row, one run").arg(rows.size()), perRowMs);
     QTextStream(stdout) << "ratio (autocommitted / import): " << QString::number(perRowMs / importMs, 'f', 1) << "\n";
     return 0;
