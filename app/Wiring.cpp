@@ -4,7 +4,8 @@
 
 void wireCommands(TMF &mf)
 {
-    // Each subsystem adds its line here, e.g.
-    // mf.setCommand(TMF::Command::EditOrganization, [&mf] { ... }, TMF::Needs::Organization);
-    (void)mf;
+    // One line per subsystem.
+    wireRequisites(mf);
+    wireUpdate(mf);
+    wireImport(mf);
 }
