@@ -1,0 +1,123 @@
+#include "ReportData.h"
+
+#include "OrganizationOps.h"
+#include "Sql.h"
+#include "TDM.h"
+#include "YearOps.h"
+
+#include <QSqlRecord>
+
+namespace ReportSource {
+
+namespace {
+
+QString text(const QSqlQuery &q, const char *column)
+{
+    return q.value(QString::fromLatin1(column)).toString();
+}
+
+const char *const kGraphColumns[15] = {
+    "GARBAGEONSTARTPERIOD",        "GARBAGEFORPERIOD",         "GARBAGEFROMOTHERORGTOTAL",
+    "GARBAGEFROMOTHERORGIMPORT",   "GARBAGEUSING",             "GARBAGEINACTIVE",
+    "GARBAGETOOTHERORGTOTAL",      "GARBAGETOOTHERORGTOUSING", "GARBAGETOOTHERORGTOINACTIVE",
+    "GARBAGETOOTHERORGTOSTORAGE",  "GARBAGETOOTHERORGTOBURIAL", "GARBAGEONOWNOBJECTSTOTAL",
+    "GARBAGEONOWNOBJECTSTOSTORAGE", "GARBAGEONOWNOBJECTSTOBURIAL", "GARBAGEONENDPERIOD",
+};
+
+QDate shownDate(const QString &text)
+{
+    return QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+}
+
+} // namespace
+
+std::optional<ReportObject> loadObject(TDM &dm, int objectId)
+{
+    QSqlQuery q = Sql::exec(dm.working(), QStringLiteral("select * from OBJECTS where \"_ID_OBJECT\" = ?"), {objectId});
+    if (!q.next())
+        return std::nullopt;
+    ReportObject o;
+    o.id = q.value(QStringLiteral("_ID_OBJECT")).toInt();
+    o.name = text(q, "NAME");
+    o.address = text(q, "ADDRESS");
+    o.okato = text(q, "OKATO");
+    o.oktmo = text(q, "OKTMO");
+    return o;
+}
+
+std::optional<ReportData> load(TDM &dm, int yearId, int objectId)
+{
+    const std::optional<YearRequisites> year = YearOps::load(dm, yearId);
+    if (!year)
+        return std::nullopt;
+    const std::optional<OrgRequisites> org = OrganizationOps::load(dm, year->orgId);
+    if (!org)
+        return std::nullopt;
+
+    ReportData d;
+    d.org.id = org->id;
+    d.org.name = org->name;
+    d.org.sname = org->sname;
+    d.org.inn = org->inn;
+    d.org.kpp = org->kpp;
+    d.org.okato = org->okato;
+    d.org.index = org->index;
+    d.org.address = org->address;
+    d.org.street = org->street;
+    d.org.regDate = shownDate(org->regDate);
+    d.org.foreignIndividual = org->foreignIndividual;
+    d.org.separateDivision = org->separateDivision;
+    d.org.scale = org->scale;
+
+    d.year.id = year->id;
+    d.year.year = year->year;
+    d.year.okato = year->okato;
+    d.year.oktmo = year->oktmo;
+    d.year.okpo = year->okpo;
+    d.year.okved = year->okved;
+    d.year.index = year->index;
+    d.year.address = year->address;
+    d.year.street = year->street;
+    d.year.phone = year->phone;
+    d.year.director = year->director;
+    d.year.rosprir = year->rosprir;
+    d.year.compiledFormPost = year->compiledFormPost;
+    d.year.compiledFormName = year->compiledFormName;
+    d.year.compilerPhone = year->compilerPhone;
+    d.year.documentDate = shownDate(year->documentDate);
+
+    QSqlQuery figures = Sql::exec(dm.working(),
+                                  QStringLiteral("select NumberOfBurialObjects, NumberOfBurialObjectsNotStd, AreaOfBurialObjets "
+                                                 "from Years where \"_ID_YEAR\"=?"),
+                                  {yearId});
+    if (figures.next()) {
+        d.year.burialCount = figures.value(0).toDouble();
+        d.year.burialCountNotStd = figures.value(1).toDouble();
+        d.year.burialArea = figures.value(2).toDouble();
+    }
+
+    d.object = loadObject(dm, objectId);
+
+    // Ordered by key so that a report is reproducible; rows are inserted in key order anyway.
+    QSqlQuery rows = Sql::exec(dm.working(),
+                               QStringLiteral("select * from \"2TP\" where ID_Year=? and ID_OBJECT = ? order by \"_ID_2TP\""),
+                               {yearId, objectId});
+    int columns[15];
+    for (int i = 0; i < 15; ++i)
+        columns[i] = rows.record().indexOf(QString::fromLatin1(kGraphColumns[i]));
+    const int nameColumn = rows.record().indexOf(QStringLiteral("NAME"));
+    const int fkkoColumn = rows.record().indexOf(QStringLiteral("FKKO"));
+    const int classColumn = rows.record().indexOf(QStringLiteral("DANGERCLASS"));
+    while (rows.next()) {
+        ReportRow r;
+        r.name = rows.value(nameColumn).toString();
+        r.fkko = rows.value(fkkoColumn).toString();
+        r.dangerClass = rows.value(classColumn).toInt();
+        for (int i = 0; i < 15; ++i)
+            r.graphs[size_t(i)] = rows.value(columns[i]).toDouble();
+        d.rows.append(r);
+    }
+    return d;
+}
+
+} // namespace ReportSource
