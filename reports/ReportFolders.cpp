@@ -109,7 +109,7 @@ bool isInsideTree(const QString &programFolder, const QString &path)
 
 QString xmlFileName(const QString &yearOkato, const QString &shortName, int year, const QDateTime &stamp)
 {
-    const QString okato = okatoPart(yearOkato).left(2);
+    const QString okato = namePart(yearOkato, QString()).left(2);
     const QString tail = QStringLiteral("_%1_год_%2_%3.xml")
                              .arg(year)
                              .arg(stamp.date().toString(QStringLiteral("dd-MM-yyyy")),
