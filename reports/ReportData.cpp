@@ -16,14 +16,6 @@ QString text(const QSqlQuery &q, const char *column)
     return q.value(QString::fromLatin1(column)).toString();
 }
 
-const char *const kGraphColumns[15] = {
-    "GARBAGEONSTARTPERIOD",        "GARBAGEFORPERIOD",         "GARBAGEFROMOTHERORGTOTAL",
-    "GARBAGEFROMOTHERORGIMPORT",   "GARBAGEUSING",             "GARBAGEINACTIVE",
-    "GARBAGETOOTHERORGTOTAL",      "GARBAGETOOTHERORGTOUSING", "GARBAGETOOTHERORGTOINACTIVE",
-    "GARBAGETOOTHERORGTOSTORAGE",  "GARBAGETOOTHERORGTOBURIAL", "GARBAGEONOWNOBJECTSTOTAL",
-    "GARBAGEONOWNOBJECTSTOSTORAGE", "GARBAGEONOWNOBJECTSTOBURIAL", "GARBAGEONENDPERIOD",
-};
-
 QDate shownDate(const QString &text)
 {
     return QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
@@ -102,19 +94,29 @@ std::optional<ReportData> load(TDM &dm, int yearId, int objectId)
     QSqlQuery rows = Sql::exec(dm.working(),
                                QStringLiteral("select * from \"2TP\" where ID_Year=? and ID_OBJECT = ? order by \"_ID_2TP\""),
                                {yearId, objectId});
-    int columns[15];
-    for (int i = 0; i < 15; ++i)
-        columns[i] = rows.record().indexOf(QString::fromLatin1(kGraphColumns[i]));
+    int columns[WasteGraph::Count];
+    for (int g = 1; g <= WasteGraph::Count; ++g)
+        columns[g - 1] = rows.record().indexOf(WasteGraph::column(g));
+    const int idColumn = rows.record().indexOf(QStringLiteral("_ID_2TP"));
     const int nameColumn = rows.record().indexOf(QStringLiteral("NAME"));
     const int fkkoColumn = rows.record().indexOf(QStringLiteral("FKKO"));
     const int classColumn = rows.record().indexOf(QStringLiteral("DANGERCLASS"));
     while (rows.next()) {
-        ReportRow r;
+        WasteRow r;
+        r.id = rows.value(idColumn).toInt();
+        r.orgId = d.org.id;
+        r.yearId = yearId;
+        r.objectId = objectId;
         r.name = rows.value(nameColumn).toString();
         r.fkko = rows.value(fkkoColumn).toString();
-        r.dangerClass = rows.value(classColumn).toInt();
-        for (int i = 0; i < 15; ++i)
-            r.graphs[size_t(i)] = rows.value(columns[i]).toDouble();
+        const QVariant dangerClass = rows.value(classColumn);
+        if (!dangerClass.isNull())
+            r.dangerClass = dangerClass.toInt();
+        for (int g = 1; g <= WasteGraph::Count; ++g) {
+            const QVariant v = rows.value(columns[g - 1]);
+            if (!v.isNull())
+                r.setGraph(g, v.toDouble());
+        }
         d.rows.append(r);
     }
     return d;

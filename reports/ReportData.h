@@ -4,7 +4,8 @@
 #include <QList>
 #include <QString>
 
-#include <array>
+#include "WasteRow.h"
+
 #include <optional>
 
 class TDM;
@@ -45,17 +46,6 @@ struct ReportObject
     QString name, address, okato, oktmo;
 };
 
-// One annual waste row; quantities of graphs 1..15 in tonnes, NULL read as 0.
-struct ReportRow
-{
-    QString name;
-    QString fkko;
-    int dangerClass = 0;
-    std::array<double, 15> graphs{};
-
-    double graph(int n) const { return graphs[size_t(n - 1)]; }
-};
-
 // The supervising office the year names: its full name and code (empty for an office that no longer exists).
 struct ReportOffice
 {
@@ -68,7 +58,7 @@ struct ReportData
     ReportOrganization org;
     ReportYear year;
     std::optional<ReportObject> object; // empty when the object's row cannot be read
-    QList<ReportRow> rows; // the object's annual rows, in database order
+    QList<WasteRow> rows; // the object's annual rows, in database order
 };
 
 namespace ReportSource {

@@ -305,10 +305,10 @@ void table(Book &book, lxw_worksheet *s, const ReportData &d)
     tableHeadings(book, s);
     const TableFormats f = tableFormats(book);
 
-    QList<const ReportRow *> byClass[6];
-    for (const ReportRow &r : d.rows)
-        if (r.dangerClass >= 0 && r.dangerClass <= 5)
-            byClass[r.dangerClass].append(&r);
+    QList<const WasteRow *> byClass[6];
+    for (const WasteRow &r : d.rows)
+        if (r.classOrZero() >= 0 && r.classOrZero() <= 5)
+            byClass[r.classOrZero()].append(&r);
 
     // Values as written, for the cached results of the formulas: [row index][column].
     struct Written
@@ -322,24 +322,24 @@ void table(Book &book, lxw_worksheet *s, const ReportData &d)
     for (int k = 1; k <= 5; ++k) {
         totalRow[k] = r;
         ++r;
-        QList<const ReportRow *> rows = byClass[k];
+        QList<const WasteRow *> rows = byClass[k];
         if (k == 5)
             rows += byClass[0];
         int n = 0;
-        for (const ReportRow *row : rows) {
+        for (const WasteRow *row : rows) {
             ++n;
-            const bool unrounded = row->dangerClass == 0;
+            const bool unrounded = row->classOrZero() == 0;
             const QString sheetRow = QString::number(r + 1);
             Written w{r, {}};
             book.number(s, r, 0, 100 * k + n, f.lineNumber);
             book.text(s, r, 1, ReportText::throughCp1251(row->name), f.name);
             writeCode(book, s, r, row->fkko, f.code);
-            book.number(s, r, 3, row->dangerClass, f.danger);
+            book.number(s, r, 3, row->classOrZero(), f.danger);
             for (int col = kFirstGraphColumn; col <= kLastGraphColumn; ++col) {
                 const int graph = kGraphOfColumn[col];
                 if (!graph)
                     continue;
-                const double v = unrounded ? row->graph(graph) : fourDecimals(row->graph(graph));
+                const double v = unrounded ? row->value(graph) : fourDecimals(row->value(graph));
                 w.values[size_t(col)] = v;
                 book.number(s, r, col, v, f.quantity);
             }

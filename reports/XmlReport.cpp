@@ -1,7 +1,7 @@
 #include "XmlReport.h"
 
 #include "ReportText.h"
-#include "WasteQuantityText.h"
+#include "NumberText.h"
 
 namespace XmlReport {
 
@@ -186,13 +186,13 @@ QByteArray document(const ReportData &d, const ReportOffice &office, const QDate
     w.text(QStringLiteral("NEXP_BADDISPFASIL"), countText(year.burialCountNotStd));
     w.text(QStringLiteral("SEXP_DISPFASIL"), areaText(year.burialArea));
     w.text(QStringLiteral("RPT_OKATO"), object.oktmo);
-    for (const ReportRow &row : d.rows) {
+    for (const WasteRow &row : d.rows) {
         w.open(QStringLiteral("RPT_2TP_WASTE_FACT"));
         w.text(QStringLiteral("NONE_FKKO_NAME"), throughCp1251(row.name));
         w.text(QStringLiteral("WST_CODE"), throughCp1251(row.fkko));
-        w.text(QStringLiteral("WSTYPE"), QString::number(row.dangerClass));
+        w.text(QStringLiteral("WSTYPE"), QString::number(row.classOrZero()));
         for (int g = 0; g < 15; ++g)
-            w.always(QString::fromLatin1(kGraphElements[g]), quantityReportText(row.graphs[size_t(g)]));
+            w.always(QString::fromLatin1(kGraphElements[g]), NumberText::quantityReportText(row.value(g + 1)));
         w.close();
     }
     w.close(); // RPT_2TP_WASTE

@@ -18,13 +18,14 @@ inline ReportOffice office()
             QStringLiteral("69")};
 }
 
-inline ReportRow row(const QString &name, const QString &fkko, int dangerClass, std::array<double, 15> graphs)
+inline WasteRow row(const QString &name, const QString &fkko, int dangerClass, std::array<double, 15> graphs)
 {
-    ReportRow r;
+    WasteRow r;
     r.name = name;
     r.fkko = fkko;
     r.dangerClass = dangerClass;
-    r.graphs = graphs;
+    for (int g = 1; g <= 15; ++g)
+        r.setGraph(g, graphs[size_t(g - 1)]);
     return r;
 }
 

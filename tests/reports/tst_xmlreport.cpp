@@ -1,6 +1,5 @@
 #include "ReportFixtures.h"
 #include "ReportText.h"
-#include "WasteQuantityText.h"
 #include "XmlElements.h"
 #include "XmlReport.h"
 
@@ -22,8 +21,6 @@ private slots:
     void matchesExpectedDocument_data();
     void matchesExpectedDocument();
     void layoutAndEncoding();
-    void quantities_data();
-    void quantities();
     void okvedItems_data();
     void okvedItems();
     void valueFormats();
@@ -78,27 +75,6 @@ void TestXmlReport::layoutAndEncoding()
         const qsizetype indent = line.indexOf(QLatin1Char('<'));
         QVERIFY2(indent % 2 == 0 && line.left(indent).trimmed().isEmpty(), qPrintable(line));
     }
-}
-
-void TestXmlReport::quantities_data()
-{
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("rounded up") << 12.3456 << u"12.346000"_s;
-    QTest::newRow("zero") << 0.0 << u"0.000000"_s;
-    QTest::newRow("negative") << -1.5 << u"-1.500000"_s;
-    QTest::newRow("2.4999") << 2.4999 << u"2.500000"_s;
-    QTest::newRow("half to even, down") << 0.0625 << u"0.062000"_s;
-    QTest::newRow("half to even, up") << 0.1875 << u"0.188000"_s;
-    QTest::newRow("large") << 1234567.0 << u"1234567.000000"_s;
-    QTest::newRow("tiny negative") << -0.0004 << u"0.000000"_s;
-}
-
-void TestXmlReport::quantities()
-{
-    QFETCH(double, value);
-    QFETCH(QString, text);
-    QCOMPARE(quantityReportText(value), text);
 }
 
 void TestXmlReport::okvedItems_data()
