@@ -27,7 +27,9 @@ QString madeYearFolder(TDM &dm, const ReportData &data)
     return ReportFolders::yearFolder(folder, data.org.inn, data.org.kpp, data.year.year);
 }
 
-bool readyForXml(TDM &dm, Messenger &messenger, const Selection &selection)
+} // namespace
+
+bool checkXml(TDM &dm, Messenger &messenger, const Selection &selection)
 {
     if (selection.yearId < 0) {
         messenger.guard(QStringLiteral("Не выбран год отчетности."));
@@ -44,7 +46,13 @@ bool readyForXml(TDM &dm, Messenger &messenger, const Selection &selection)
     return true;
 }
 
-} // namespace
+std::optional<ReportDesktop::ExportOptions> checkExcel(TDM &dm, Messenger &messenger, const Selection &selection,
+                                                       ReportDesktop &desktop)
+{
+    if (!checkXml(dm, messenger, selection))
+        return std::nullopt;
+    return desktop.exportOptions();
+}
 
 OfficeLookup officeTable()
 {
@@ -207,7 +215,7 @@ std::optional<QString> writeWorkbook(TDM &dm, Messenger &messenger, int yearId, 
 
 void sRB_exportToXMLClick(TDM &dm, Messenger &messenger, const Selection &selection, ReportDesktop &desktop)
 {
-    if (!readyForXml(dm, messenger, selection))
+    if (!checkXml(dm, messenger, selection))
         return;
     if (!writeXml(dm, messenger, selection.yearId, selection.objectId))
         return;
@@ -217,9 +225,7 @@ void sRB_exportToXMLClick(TDM &dm, Messenger &messenger, const Selection &select
 
 void sRB_exportToExcelClick(TDM &dm, Messenger &messenger, const Selection &selection, ReportDesktop &desktop)
 {
-    if (!readyForXml(dm, messenger, selection))
-        return;
-    const std::optional<ReportDesktop::ExportOptions> options = desktop.exportOptions();
+    const std::optional<ReportDesktop::ExportOptions> options = checkExcel(dm, messenger, selection, desktop);
     if (!options)
         return;
     WorkbookTarget target;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportData.h"
+#include "ReportDesktop.h"
 
 #include <QDateTime>
 #include <QString>
@@ -9,7 +10,6 @@
 #include <optional>
 
 class Messenger;
-class ReportDesktop;
 class TDM;
 
 // The report commands of the main window and the command line.
@@ -29,6 +29,12 @@ OfficeLookup officeTable();
 
 // Caption of the main window's button that opens the report folder (the line break is part of it).
 QString openFolderCaption();
+
+// The readiness checks of the XML report; false when they stopped the command (the messages were shown).
+bool checkXml(TDM &dm, Messenger &messenger, const Selection &selection);
+// The readiness checks of the workbook with the save-options dialog between them; nothing when they stopped.
+std::optional<ReportDesktop::ExportOptions> checkExcel(TDM &dm, Messenger &messenger, const Selection &selection,
+                                               ReportDesktop &desktop);
 
 // "Сформировать отчет в XML": readiness checks, the file, the question that opens the folder.
 void sRB_exportToXMLClick(TDM &dm, Messenger &messenger, const Selection &selection, ReportDesktop &desktop);
