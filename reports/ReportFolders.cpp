@@ -132,4 +132,14 @@ QString proposedWorkbookName(const QString &inn, const QString &kpp)
     return innPart(inn) + QLatin1Char('-') + kppPart(kpp) + QStringLiteral(".xlsx");
 }
 
+QString newFolderPath(const QString &parent)
+{
+    const QDir dir(parent);
+    for (int n = 1;; ++n) {
+        const QString candidate = dir.absoluteFilePath(QStringLiteral("Новая папка %1").arg(n));
+        if (!QFileInfo(candidate).isDir())
+            return candidate;
+    }
+}
+
 } // namespace ReportFolders

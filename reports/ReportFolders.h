@@ -36,4 +36,8 @@ QString xmlFileName(const QString &yearOkato, const QString &shortName, int year
 QString workbookFileName(const QString &inn, const QString &kpp, const QString &yearOkato);
 QString proposedWorkbookName(const QString &inn, const QString &kpp);
 
+// The folder the chooser's "Новая папка" creates under `parent`: "Новая папка 1", "Новая папка 2", ... the first
+// name not taken by a folder.
+QString newFolderPath(const QString &parent);
+
 } // namespace ReportFolders
