@@ -1,42 +1,52 @@
 #include "XmlReport.h"
 
 #include "ReportText.h"
+
+#include <algorithm>
 #include "NumberText.h"
 
 namespace XmlReport {
 
 namespace {
 
-bool isXmlChar(char32_t c)
+bool needsWork(QChar c)
 {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-           || (c >= 0x10000 && c <= 0x10FFFF);
+    const char16_t u = c.unicode();
+    return u < 0x20 || u == '&' || u == '<' || u == '>' || u == '"' || c.isSurrogate() || u >= 0xFFFE;
 }
 
-// Escapes markup; drops what XML 1.0 cannot carry at all; keeps a carriage return through a reference.
+// Escapes markup; drops what XML 1.0 cannot carry at all (control characters, lone surrogates); keeps a carriage
+// return through a reference.
 QString escaped(const QString &text, bool attribute)
 {
-    QString out;
-    out.reserve(text.size() + 8);
-    const QList<uint> codes = text.toUcs4();
-    for (const uint code : codes) {
-        if (!isXmlChar(code))
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && !needsWork(text.at(i)))
+        ++i;
+    if (i == n)
+        return text;
+    QString out = text.left(i);
+    out.reserve(n + 16);
+    for (; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (!needsWork(c)) {
+            out += c;
             continue;
-        switch (code) {
+        }
+        switch (c.unicode()) {
         case '&': out += QStringLiteral("&amp;"); break;
         case '<': out += QStringLiteral("&lt;"); break;
         case '>': out += QStringLiteral("&gt;"); break;
-        case '"':
-            out += attribute ? QStringLiteral("&quot;") : QStringLiteral("\"");
-            break;
+        case '"': out += attribute ? QStringLiteral("&quot;") : QStringLiteral("\""); break;
         case '\r': out += QStringLiteral("&#13;"); break;
-        case '\n':
-            out += attribute ? QStringLiteral("&#10;") : QStringLiteral("\n");
-            break;
-        case '\t':
-            out += attribute ? QStringLiteral("&#9;") : QStringLiteral("\t");
-            break;
-        default: out += QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+        case '\n': out += attribute ? QStringLiteral("&#10;") : QStringLiteral("\n"); break;
+        case '\t': out += attribute ? QStringLiteral("&#9;") : QStringLiteral("\t"); break;
+        default:
+            if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+                out += c;
+                out += text.at(++i);
+            }
+            // Other control characters, lone surrogates, U+FFFE and U+FFFF are left out.
         }
     }
     return out;
@@ -49,31 +59,43 @@ public:
     void open(const QString &name, const QList<QPair<QString, QString>> &attributes = {})
     {
         indent();
-        m_out += QLatin1Char('<') + name;
-        for (const auto &a : attributes)
-            m_out += QLatin1Char(' ') + a.first + QStringLiteral("=\"") + escaped(a.second, true) + QLatin1Char('"');
-        m_out += QStringLiteral(">\n");
+        m_out += u'<';
+        m_out += name;
+        for (const auto &a : attributes) {
+            m_out += u' ';
+            m_out += a.first;
+            m_out += u"=\"";
+            m_out += escaped(a.second, true);
+            m_out += u'"';
+        }
+        m_out += u">\n";
         m_open.append(name);
     }
     void close()
     {
         const QString name = m_open.takeLast();
         indent();
-        m_out += QStringLiteral("</") + name + QStringLiteral(">\n");
+        m_out += u"</";
+        m_out += name;
+        m_out += u">\n";
     }
     // An element with text: left out when the text is empty, unless `always`.
     void text(const QString &name, const QString &value, bool always = false)
     {
+        if (value.isEmpty() && !always)
+            return;
+        indent();
+        m_out += u'<';
+        m_out += name;
         if (value.isEmpty()) {
-            if (always) {
-                indent();
-                m_out += QLatin1Char('<') + name + QStringLiteral("/>\n");
-            }
+            m_out += u"/>\n";
             return;
         }
-        indent();
-        m_out += QLatin1Char('<') + name + QLatin1Char('>') + escaped(value, false) + QStringLiteral("</") + name
-                 + QStringLiteral(">\n");
+        m_out += u'>';
+        m_out += escaped(value, false);
+        m_out += u"</";
+        m_out += name;
+        m_out += u">\n";
     }
     void always(const QString &name, const QString &value) { text(name, value, true); }
 
@@ -82,7 +104,11 @@ public:
     void raw(const QString &s) { m_out += s; }
 
 private:
-    void indent() { m_out += QString(m_open.size() * 2, QLatin1Char(' ')); }
+    void indent()
+    {
+        static const QString blanks(64, QLatin1Char(' '));
+        m_out.append(blanks.constData(), std::min<qsizetype>(m_open.size() * 2, blanks.size()));
+    }
 
     QString m_out;
     QStringList m_open;
@@ -98,11 +124,18 @@ void okved(Writer &w, const QStringList &items, const QString &okvedText)
     w.close();
 }
 
-const char *const kGraphElements[15] = {
-    "TP2_BP_ACCUM_WASTE", "TP2_FORMING", "TP2_ARRIVAL", "TP2_IMP_ARRIVAL", "TP2_ISPOTX",
-    "TP2_SOTX",           "TP2_TRANSF",  "TP2_TR_ISPOTX", "TP2_TR_SOTX", "TP2_TR_STOR",
-    "TP2_TR_DISP",        "TP2_RAZM",    "TP2_RAZM_STOR", "TP2_RAZM_DISP", "TP2_ACCUM_WASTE",
-};
+// Elements of graphs 1..15.
+const QStringList &graphElements()
+{
+    static const QStringList names{
+        QStringLiteral("TP2_BP_ACCUM_WASTE"), QStringLiteral("TP2_FORMING"),   QStringLiteral("TP2_ARRIVAL"),
+        QStringLiteral("TP2_IMP_ARRIVAL"),    QStringLiteral("TP2_ISPOTX"),    QStringLiteral("TP2_SOTX"),
+        QStringLiteral("TP2_TRANSF"),         QStringLiteral("TP2_TR_ISPOTX"), QStringLiteral("TP2_TR_SOTX"),
+        QStringLiteral("TP2_TR_STOR"),        QStringLiteral("TP2_TR_DISP"),   QStringLiteral("TP2_RAZM"),
+        QStringLiteral("TP2_RAZM_STOR"),      QStringLiteral("TP2_RAZM_DISP"), QStringLiteral("TP2_ACCUM_WASTE"),
+    };
+    return names;
+}
 
 } // namespace
 
@@ -191,8 +224,8 @@ QByteArray document(const ReportData &d, const ReportOffice &office, const QDate
         w.text(QStringLiteral("NONE_FKKO_NAME"), throughCp1251(row.name));
         w.text(QStringLiteral("WST_CODE"), throughCp1251(row.fkko));
         w.text(QStringLiteral("WSTYPE"), QString::number(row.classOrZero()));
-        for (int g = 0; g < 15; ++g)
-            w.always(QString::fromLatin1(kGraphElements[g]), NumberText::quantityReportText(row.value(g + 1)));
+        for (int g = 1; g <= WasteGraph::Count; ++g)
+            w.always(graphElements().at(g - 1), NumberText::quantityReportText(row.value(g)));
         w.close();
     }
     w.close(); // RPT_2TP_WASTE
