@@ -83,9 +83,13 @@ std::optional<ReportData> load(TDM &dm, int yearId, int objectId)
                                                  "from Years where \"_ID_YEAR\"=?"),
                                   {yearId});
     if (figures.next()) {
-        d.year.burialCount = figures.value(0).toDouble();
-        d.year.burialCountNotStd = figures.value(1).toDouble();
-        d.year.burialArea = figures.value(2).toDouble();
+        const auto figure = [&](int i) -> std::optional<double> {
+            const QVariant v = figures.value(i);
+            return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
+        };
+        d.year.burialCount = figure(0);
+        d.year.burialCountNotStd = figure(1);
+        d.year.burialArea = figure(2);
     }
 
     d.object = loadObject(dm, objectId);

@@ -34,10 +34,10 @@ struct ReportYear
     QString phone, director, rosprir;
     QString compiledFormPost, compiledFormName, compilerPhone;
     QDate documentDate; // null when the field holds no valid date
-    // Burial-object figures; NULL reads as 0.
-    double burialCount = 0;
-    double burialCountNotStd = 0;
-    double burialArea = 0;
+    // Burial-object figures as stored (nothing for NULL).
+    std::optional<double> burialCount;
+    std::optional<double> burialCountNotStd;
+    std::optional<double> burialArea;
 };
 
 struct ReportObject

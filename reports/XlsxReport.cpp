@@ -48,7 +48,11 @@ class Book
 public:
     explicit Book(const QString &path)
     {
-        m_book = workbook_new(QFile::encodeName(path).constData());
+        // The library's own scratch files go beside the report, not to a shared temporary folder.
+        m_tmpdir = QFile::encodeName(QFileInfo(path).absolutePath());
+        lxw_workbook_options options{};
+        options.tmpdir = m_tmpdir.data();
+        m_book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
         m_ok = m_book != nullptr;
     }
     ~Book()
@@ -101,6 +105,14 @@ public:
     {
         number(s, int(lxw_name_to_row(cell)), int(lxw_name_to_col(cell)), value, f);
     }
+    // A stored figure; an empty cell for NULL.
+    void figure(lxw_worksheet *s, const char *cell, const std::optional<double> &value, lxw_format *f)
+    {
+        if (value)
+            number(s, cell, *value, f);
+        else
+            text(s, cell, QString(), f);
+    }
     void formula(lxw_worksheet *s, int row, int col, const QString &formula, double result, lxw_format *f)
     {
         check(worksheet_write_formula_num(s, lxw_row_t(row), lxw_col_t(col), utf8(formula).constData(), f, result));
@@ -116,6 +128,7 @@ public:
     }
 
 private:
+    QByteArray m_tmpdir;
     lxw_workbook *m_book = nullptr;
     bool m_ok = false;
     bool m_closed = false;
@@ -416,14 +429,14 @@ void supplement(Book &book, lxw_worksheet *s, const ReportData &d)
 
     book.text(s, "B1", QStringLiteral("Справочно указывается:"), bold);
     book.text(s, "B2", QStringLiteral("Количество эксплуатируемых объектов размещения отходов"), plain);
-    book.number(s, "J2", d.year.burialCount, valueCell);
+    book.figure(s, "J2", d.year.burialCount, valueCell);
     book.text(s, "K2", QStringLiteral("ед."), plain);
     book.text(s, "B3", QStringLiteral("из них объектов, не отвечающих установленным требованиям (нормам и правилам)"),
               plain);
-    book.number(s, "W3", d.year.burialCountNotStd, valueCell);
+    book.figure(s, "W3", d.year.burialCountNotStd, valueCell);
     book.text(s, "X3", QStringLiteral("ед."), plain);
     book.text(s, "B4", QStringLiteral("Площадь эксплуатируемых объектов размещения отходов"), plain);
-    book.number(s, "Q4", d.year.burialArea, valueCell);
+    book.figure(s, "Q4", d.year.burialArea, valueCell);
     book.text(s, "R4", QStringLiteral("га"), plain);
 
     book.text(s, "B13", QStringLiteral("Должностное лицо, ответственное за"), plain);

@@ -215,9 +215,9 @@ QByteArray document(const ReportData &d, const ReportOffice &office, const QDate
     w.text(QStringLiteral("FIO_OFFICIAL"), year.compiledFormName);
     okved(w, okvedList, year.okved);
     w.always(QStringLiteral("CREATE_DATE"), year.documentDate.isValid() ? dateText(year.documentDate) : QString());
-    w.text(QStringLiteral("NEXP_DISPFASIL"), countText(year.burialCount));
-    w.text(QStringLiteral("NEXP_BADDISPFASIL"), countText(year.burialCountNotStd));
-    w.text(QStringLiteral("SEXP_DISPFASIL"), areaText(year.burialArea));
+    w.text(QStringLiteral("NEXP_DISPFASIL"), countText(year.burialCount.value_or(0)));
+    w.text(QStringLiteral("NEXP_BADDISPFASIL"), countText(year.burialCountNotStd.value_or(0)));
+    w.text(QStringLiteral("SEXP_DISPFASIL"), areaText(year.burialArea.value_or(0)));
     w.text(QStringLiteral("RPT_OKATO"), object.oktmo);
     for (const WasteRow &row : d.rows) {
         w.open(QStringLiteral("RPT_2TP_WASTE_FACT"));

@@ -206,11 +206,14 @@ void TestXlsxReport::supplementAndDateLine()
     ReportData d = ReportFixtures::emptyObject();
     d.year.documentDate = date;
     d.year.compiledFormName = u"Петрова ✓ А. С."_s;
+    if (!date.isValid())
+        d.year.burialArea.reset();
     Written w(d);
     const XlsxReader &b = *w.book;
     QCOMPARE(b.cell(2, u"J2"_s).number(), 2.9);
     QCOMPARE(b.cell(2, u"W3"_s).number(), -2.9);
-    QCOMPARE(b.cell(2, u"Q4"_s).number(), 12.5);
+    // A figure never entered stays an empty cell.
+    QCOMPARE(b.cell(2, u"Q4"_s).value, date.isValid() ? u"12.5"_s : QString());
     QCOMPARE(b.cell(2, u"F15"_s).value, u"Эколог"_s);
     QCOMPARE(b.cell(2, u"J15"_s).value, u"Петрова ? А. С."_s);
     QCOMPARE(b.cell(2, u"F18"_s).value, u"(4822) 32-10-05"_s);
