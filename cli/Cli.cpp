@@ -216,6 +216,8 @@ int run(int argc, char **argv)
 
     CommandTable table;
     registerStorageCommands(table);
+    registerRequisiteCommands(table);
+    registerUpdateCommands(table);
     registerReportCommands(table);
 
     const Command *command = nullptr;

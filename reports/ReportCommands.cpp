@@ -5,6 +5,7 @@
 #include "OrganizationOps.h"
 #include "ReportDesktop.h"
 #include "ReportFolders.h"
+#include "SupervisingOffices.h"
 #include "TDM.h"
 #include "XlsxReport.h"
 #include "XmlReport.h"
@@ -31,32 +32,30 @@ QString madeYearFolder(TDM &dm, const ReportData &data)
 
 bool checkXml(TDM &dm, Messenger &messenger, const Selection &selection)
 {
-    if (selection.yearId < 0) {
-        messenger.guard(QStringLiteral("Не выбран год отчетности."));
-        return false;
-    }
-    if (selection.objectId == 0) {
-        messenger.error(QStringLiteral("Нельзя выгрузить отчет по всей организации. Выберите конкретный объект."));
-        return false;
-    }
-    if (!ReportSource::loadObject(dm, selection.objectId)) {
-        messenger.error(QStringLiteral("Не найден объект."));
-        return false;
-    }
-    return true;
+    return ReadinessCheck::xml(dm, messenger, selection) == ReadinessCheck::Outcome::GoOn;
 }
 
 std::optional<ReportDesktop::ExportOptions> checkExcel(TDM &dm, Messenger &messenger, const Selection &selection,
                                                        ReportDesktop &desktop)
 {
-    if (!checkXml(dm, messenger, selection))
+    if (ReadinessCheck::excelPreconditions(dm, messenger, selection) != ReadinessCheck::Outcome::GoOn)
         return std::nullopt;
-    return desktop.exportOptions();
+    const std::optional<ReportDesktop::ExportOptions> options = desktop.exportOptions();
+    if (!options)
+        return std::nullopt;
+    if (ReadinessCheck::excel(dm, messenger, selection) != ReadinessCheck::Outcome::GoOn)
+        return std::nullopt;
+    return options;
 }
 
 OfficeLookup officeTable()
 {
-    return [](const QString &) -> std::optional<ReportOffice> { return std::nullopt; };
+    return [](const QString &shortName) -> std::optional<ReportOffice> {
+        const std::optional<SupervisingOffice> office = SupervisingOffices::find(shortName);
+        if (!office)
+            return std::nullopt;
+        return ReportOffice{office->fullName, office->code};
+    };
 }
 
 QString openFolderCaption()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReadinessCheck.h"
 #include "ReportData.h"
 #include "ReportDesktop.h"
 
@@ -16,11 +17,7 @@ class TDM;
 namespace ReportCommands {
 
 // The current selection the commands work on: year id (-1 when none) and object id (0 = whole organization).
-struct Selection
-{
-    int yearId = -1;
-    int objectId = 0;
-};
+using Selection = ReadinessCheck::Selection;
 
 // Finds the supervising office by its exact short name.
 using OfficeLookup = std::function<std::optional<ReportOffice>(const QString &shortName)>;

@@ -4,6 +4,7 @@
 #include "XlsxReader.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
@@ -38,6 +39,8 @@ private slots:
     void cleanup();
     void xlsxDefaultFolderAndReplacing();
     void xlsxOut();
+    void xml();
+    void xmlQuestionAnsweredNo();
     void refusals_data();
     void refusals();
 
@@ -89,6 +92,40 @@ void TestCliReports::xlsxOut()
     QCOMPARE(run.out, out + u"\n"_s);
     QCOMPARE(XlsxReader(out).sheets().size(), 4);
     QVERIFY(!QDir(m_folder->file(u"Отчеты"_s)).exists());
+}
+
+void TestCliReports::xml()
+{
+    const QStringList args{u"report-xml"_s, QString::number(m_db.yearId), QString::number(m_db.objectId)};
+    const Run run = cli(m_folder->path(), args);
+    QCOMPARE(run.code, 0);
+    const QString folder = m_folder->path() + u"/Отчеты/7707083893-773601001/2016/"_s;
+    QVERIFY2(run.out.startsWith(folder + u"28_2тпо_Ромашка складцех_2016_год_"_s), qPrintable(run.out));
+    QVERIFY(run.out.endsWith(u".xml\n"_s));
+    QVERIFY(QFile::exists(run.out.trimmed()));
+    // The open-folder question is not asked.
+    QVERIFY(!run.err.contains(ReportCommands::textX4()));
+
+    const QString outDir = m_folder->file(u"портал"_s);
+    const Run direct = cli(m_folder->path(), args + QStringList{u"--out-dir"_s, outDir});
+    QCOMPARE(direct.code, 0);
+    QCOMPARE(QFileInfo(direct.out.trimmed()).absolutePath(), outDir);
+}
+
+void TestCliReports::xmlQuestionAnsweredNo()
+{
+    {
+        TDM dm(m_folder->path());
+        dm.openWorking();
+        m_db.addRow(dm, u"Без класса"_s, u"73310001720"_s, 0, 1);
+    }
+    const QStringList args{u"report-xml"_s, QString::number(m_db.yearId), QString::number(m_db.objectId)};
+    const Run declined = cli(m_folder->path(), args);
+    QCOMPARE(declined.code, 3);
+    QVERIFY(declined.out.isEmpty());
+    QVERIFY(declined.err.contains(u"Продолжить формирование отчета?"_s));
+    QVERIFY(!QDir(m_folder->file(u"Отчеты"_s)).exists());
+    QCOMPARE(cli(m_folder->path(), QStringList{u"--yes"_s} + args).code, 0);
 }
 
 void TestCliReports::refusals_data()

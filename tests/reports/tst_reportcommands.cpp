@@ -3,6 +3,7 @@
 #include "ReportText.h"
 #include "ScriptedDesktop.h"
 #include "ScriptedMessenger.h"
+#include "SupervisingOffices.h"
 #include "TestFolder.h"
 #include "XlsxReader.h"
 #include "XmlElements.h"
@@ -59,6 +60,9 @@ private slots:
     void emptyKppFolder();
     void guards_data();
     void guards();
+    void xmlCommandAsksToOpenTheFolder_data();
+    void xmlCommandAsksToOpenTheFolder();
+    void readinessStopWritesNothing();
 
 private:
     QString yearFolder(const QString &kpp = u"773601001"_s) const
@@ -281,6 +285,45 @@ void TestReportCommands::guards()
     ReportCommands::sRB_exportToExcelClick(*m_dm, m_messenger, selection, desktop);
     QCOMPARE(m_messenger.texts(), (QStringList{text, text}));
     QVERIFY(!QDir(m_folder->file(u"Отчеты"_s)).exists());
+}
+
+void TestReportCommands::xmlCommandAsksToOpenTheFolder_data()
+{
+    QTest::addColumn<bool>("open");
+    QTest::newRow("OK opens the folder") << true;
+    QTest::newRow("Cancel leaves it") << false;
+}
+
+void TestReportCommands::xmlCommandAsksToOpenTheFolder()
+{
+    QFETCH(bool, open);
+    m_messenger.script({open});
+    ScriptedDesktop desktop;
+    ReportCommands::sRB_exportToXMLClick(*m_dm, m_messenger, {m_db.yearId, m_db.objectId}, desktop);
+    // The object summary, then the question.
+    QCOMPARE(m_messenger.texts().size(), 2);
+    QVERIFY(m_messenger.texts().first().startsWith(u"Будет сформирован отчет по объекту:"_s));
+    QCOMPARE(m_messenger.lastText(), ReportCommands::textX4());
+    QCOMPARE(QDir(yearFolder()).entryList(QDir::Files).size(), 1);
+    QCOMPARE(desktop.openedFolders(), open ? QStringList{yearFolder()} : QStringList{});
+    const QStringList elements = xmlElements(readAll(QDir(yearFolder()).entryInfoList(QDir::Files).first().filePath()));
+    const QString code = SupervisingOffices::find(u"УРПН по Тверской области"_s)->code;
+    QVERIFY(!code.isEmpty());
+    QVERIFY(elements.first().endsWith(u"@RPN_TO=\"%1\""_s.arg(code)));
+}
+
+void TestReportCommands::readinessStopWritesNothing()
+{
+    // Graph 15 below zero stops both commands before anything is written.
+    m_db.addRow(*m_dm, u"Отрицательный"_s, u"73310001724"_s, 4, -1);
+    ScriptedDesktop desktop;
+    ReportCommands::sRB_exportToXMLClick(*m_dm, m_messenger, {m_db.yearId, m_db.objectId}, desktop);
+    ReportCommands::sRB_exportToExcelClick(*m_dm, m_messenger, {m_db.yearId, m_db.objectId}, desktop);
+    const QString m4 = u"В таблице присутствуют вещества с недопустимым значением в 3(4) и 15 графах (выделены красным "
+                       "цветом). Формирование отчета невозможно."_s;
+    QCOMPARE(m_messenger.texts().count(m4), 2);
+    QVERIFY(!QDir(m_folder->file(u"Отчеты"_s)).exists());
+    QVERIFY(desktop.openedFiles().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestReportCommands)
