@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -69,6 +70,13 @@ int main(int argc, char **argv)
     report(QStringLiteral("reading the object's data, median of 9"), medianMs(9, [&] { data = ReportSource::load(dm, year, object); }));
     report(QStringLiteral("XML document from the data, median of 9"), medianMs(9, [&] {
                XmlReport::fileContent(*data, *office(QString()), QDateTime::currentDateTime());
+           }));
+    const QByteArray content = XmlReport::fileContent(*data, *office(QString()), QDateTime::currentDateTime());
+    report(QStringLiteral("saving the XML file, median of 9"), medianMs(9, [&] {
+               QSaveFile file(QDir(dir.path()).absoluteFilePath(QStringLiteral("plain.xml")));
+               file.open(QIODevice::WriteOnly);
+               file.write(content);
+               file.commit();
            }));
     const QString plain = QDir(dir.path()).absoluteFilePath(QStringLiteral("plain.xlsx"));
     report(QStringLiteral("workbook from the data, median of 9"), medianMs(9, [&] { XlsxReport::write(*data, plain); }));
