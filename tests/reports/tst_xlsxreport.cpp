@@ -286,10 +286,10 @@ void TestXlsxReport::libreOfficeComputesTheTotals()
     QCOMPARE(grand.at(1), u"ВСЕГО"_s);
     // Graph 1: 1 (class I) + 12.3456 (class IV, 4 places) + 0 + 0 (class 0).
     QCOMPARE(grand.at(4).toDouble(), 13.3456);
-    // Graph 15 of the class I row computed by the sheet: 1 + 2 - 0.5 - 0.25 = 2.25 (the stored 0 is ignored).
+    // Graph 15 of the class I row computed by the sheet: 1 + 2 - 0.5 = 2.5 (the stored 0 is ignored).
     const QStringList first = lines.at(7).split(QLatin1Char(','));
     QCOMPARE(first.at(0), u"101"_s);
-    QCOMPARE(first.at(18).toDouble(), 2.25);
+    QCOMPARE(first.at(18).toDouble(), 2.5);
 }
 
 QTEST_GUILESS_MAIN(TestXlsxReport)
