@@ -218,6 +218,7 @@ int run(int argc, char **argv)
     registerStorageCommands(table);
     registerRequisiteCommands(table);
     registerUpdateCommands(table);
+    registerWasteCommands(table);
     registerReportCommands(table);
 
     const Command *command = nullptr;
