@@ -3,9 +3,8 @@
 #include "OrganizationOps.h"
 #include "Sql.h"
 #include "TDM.h"
+#include "WasteStore.h"
 #include "YearOps.h"
-
-#include <QSqlRecord>
 
 namespace ReportSource {
 
@@ -94,35 +93,9 @@ std::optional<ReportData> load(TDM &dm, int yearId, int objectId)
 
     d.object = loadObject(dm, objectId);
 
-    // Ordered by key so that a report is reproducible; rows are inserted in key order anyway.
-    QSqlQuery rows = Sql::exec(dm.working(),
-                               QStringLiteral("select * from \"2TP\" where ID_Year=? and ID_OBJECT = ? order by \"_ID_2TP\""),
-                               {yearId, objectId});
-    int columns[WasteGraph::Count];
-    for (int g = 1; g <= WasteGraph::Count; ++g)
-        columns[g - 1] = rows.record().indexOf(WasteGraph::column(g));
-    const int idColumn = rows.record().indexOf(QStringLiteral("_ID_2TP"));
-    const int nameColumn = rows.record().indexOf(QStringLiteral("NAME"));
-    const int fkkoColumn = rows.record().indexOf(QStringLiteral("FKKO"));
-    const int classColumn = rows.record().indexOf(QStringLiteral("DANGERCLASS"));
-    while (rows.next()) {
-        WasteRow r;
-        r.id = rows.value(idColumn).toInt();
-        r.orgId = d.org.id;
-        r.yearId = yearId;
-        r.objectId = objectId;
-        r.name = rows.value(nameColumn).toString();
-        r.fkko = rows.value(fkkoColumn).toString();
-        const QVariant dangerClass = rows.value(classColumn);
-        if (!dangerClass.isNull())
-            r.dangerClass = dangerClass.toInt();
-        for (int g = 1; g <= WasteGraph::Count; ++g) {
-            const QVariant v = rows.value(columns[g - 1]);
-            if (!v.isNull())
-                r.setGraph(g, v.toDouble());
-        }
-        d.rows.append(r);
-    }
+    // In key order, so that a report is reproducible.
+    if (d.object)
+        d.rows = WasteStore::annualRows(dm.working(), yearId, objectId);
     return d;
 }
 
