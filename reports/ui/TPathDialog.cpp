@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -92,6 +93,18 @@ TPathDialog::TPathDialog(Messenger &messenger, const QString &startFolder, QWidg
     connect(m_places, &QComboBox::activated, this, [this](int i) { select(m_places->itemData(i).toString()); });
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &TPathDialog::selectionChanged);
 
+    // The model reads folders in the background: until the user moves elsewhere, the folder the dialog went to is
+    // kept in view while the rows above it arrive.
+    const auto keepStartInView = [this] {
+        if (selectedPath() == m_followed)
+            QTimer::singleShot(0, this, [this] {
+                if (selectedPath() == m_followed)
+                    m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter);
+            });
+    };
+    connect(m_model, &QFileSystemModel::rowsInserted, this, keepStartInView);
+    connect(m_model, &QFileSystemModel::layoutChanged, this, keepStartInView);
+
     select(start);
     selectionChanged();
 }
@@ -118,6 +131,7 @@ void TPathDialog::select(const QString &path)
     const QModelIndex index = m_model->index(path);
     if (!index.isValid())
         return;
+    m_followed = path;
     m_tree->setCurrentIndex(index);
     m_tree->scrollTo(index);
     m_tree->expand(index);

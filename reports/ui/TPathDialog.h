@@ -38,6 +38,7 @@ private:
     QString selectedPath() const;
 
     Messenger &m_messenger;
+    QString m_followed; // the folder last gone to by the dialog itself
     QFileSystemModel *m_model;
     QLineEdit *m_address;
     QComboBox *m_places;
