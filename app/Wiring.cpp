@@ -1,5 +1,6 @@
 #include "Wiring.h"
 
+#include "ReportActions.h"
 #include "TMF.h"
 
 void wireCommands(TMF &mf)
@@ -8,4 +9,16 @@ void wireCommands(TMF &mf)
     wireRequisites(mf);
     wireUpdate(mf);
     wireImport(mf);
+
+    // Reports: the readiness checks guard the selection themselves.
+    const auto selection = [&mf] { return ReportCommands::Selection{mf.currentYear(), mf.currentObject()}; };
+    mf.setCommand(TMF::Command::ExportXml, [&mf, selection] {
+        ReportActions::exportToXml(&mf, mf.dm(), mf.messenger(), selection());
+    });
+    mf.setCommand(TMF::Command::ExportExcel, [&mf, selection] {
+        ReportActions::exportToExcel(&mf, mf.dm(), mf.messenger(), selection());
+    });
+    mf.setCommand(TMF::Command::OpenReportFolder, [&mf, selection] {
+        ReportActions::openReportFolder(&mf, mf.dm(), mf.messenger(), selection());
+    });
 }
