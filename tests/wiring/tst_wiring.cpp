@@ -351,8 +351,8 @@ void TestWiring::importFolderRefreshesQuarter()
     QStringList logLines;
     ModalDriver driver({on<TFormImport>([](TFormImport *f) { f->xmlButton()->click(); }),
                         on<QFileDialog>([&](QFileDialog *d) {
-                            d->setDirectory(sources.path());
-                            d->selectFile(QStringLiteral("report"));
+                            // In folder mode an empty name takes the folder the chooser shows.
+                            d->setDirectory(sources.filePath(QStringLiteral("report")));
                             static_cast<QDialog *>(d)->accept();
                         }),
                         on<TFormLog>([&logLines](TFormLog *l) {
