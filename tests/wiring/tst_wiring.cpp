@@ -132,6 +132,7 @@ private slots:
     void importNeedsYear();
     void importFolderRefreshesQuarter();
     void importChooserClosed();
+    void closingHookKeepsEarlierOne();
 };
 
 void TestWiring::editorsNeedSelection_data()
@@ -383,6 +384,21 @@ void TestWiring::importChooserClosed()
     QVERIFY(w.messenger.texts().isEmpty());
     QCOMPARE(Sql::scalar(w.dm.working(), QStringLiteral("select count(*) from \"2TP_QUARTERS\" where ID_YEAR=?"), {year}).toInt(), 0);
     QCOMPARE(w.mf->currentYear(), year);
+}
+
+// Wiring runs after other code may have set the closing hook; the import's own release must not replace it.
+void TestWiring::closingHookKeepsEarlierOne()
+{
+    TestFolder folder;
+    TDM dm(folder.path());
+    ScriptedMessenger messenger;
+    TMF mf(dm, messenger);
+    int earlier = 0;
+    mf.hooks().closing = [&earlier] { ++earlier; };
+    wireCommands(mf);
+    QVERIFY(mf.hooks().closing);
+    mf.hooks().closing();
+    QCOMPARE(earlier, 1);
 }
 
 QTEST_MAIN(TestWiring)
