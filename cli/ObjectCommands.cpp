@@ -1,7 +1,12 @@
 #include "Cli.h"
 
+#include "AnnualBuild.h"
+#include "AnnualClear.h"
+#include "CarryOver.h"
 #include "ObjectNvOps.h"
 #include "ObjectOps.h"
+#include "RecordChooser.h"
+#include "RowMove.h"
 #include "Sql.h"
 #include "TDM.h"
 #include "YearOps.h"
@@ -147,6 +152,118 @@ int objectNvSet(Context &c, const Args &args)
     return Done;
 }
 
+int rowMove(Context &c, const Args &args)
+{
+    args.expectCount(2, 2);
+    args.expectOptions({});
+    const int rowId = args.id(0);
+    const int objectId = args.id(1);
+    TDM *dm = c.open();
+    if (!dm)
+        return Refused;
+    switch (RowMove::move(*dm, rowId, objectId)) {
+    case RowMove::Outcome::Moved: return Done;
+    case RowMove::Outcome::NoRow: return notFound(c, rowId);
+    case RowMove::Outcome::NoObject: return notFound(c, objectId);
+    case RowMove::Outcome::OtherYear:
+        c.messenger->error(QStringLiteral("Объект %1 относится к другому отчетному году.").arg(objectId));
+        return Refused;
+    }
+    return Refused;
+}
+
+int buildAnnual(Context &c, const Args &args)
+{
+    args.expectCount(1, 1);
+    args.expectOptions({QStringLiteral("--split")});
+    const int yearId = args.id(0);
+    TDM *dm = c.open();
+    if (!dm)
+        return Refused;
+    if (YearOps::organizationOf(*dm, yearId) == 0)
+        return notFound(c, yearId);
+    const AnnualBuild::Split split = args.has(QStringLiteral("--split")) ? AnnualBuild::Split::Yes : AnnualBuild::Split::No;
+    switch (AnnualBuild::build(*dm, *c.messenger, yearId, split).outcome) {
+    case AnnualBuild::Outcome::Built: return Done;
+    case AnnualBuild::Outcome::Cancelled: return Cancelled;
+    case AnnualBuild::Outcome::NoYear:
+    case AnnualBuild::Outcome::NoQuarterlyRows: return Refused;
+    }
+    return Refused;
+}
+
+// --choose: "first" takes the candidate with the lowest id, "skip" leaves the row as "Пропустить" does.
+class ScriptChooser : public RecordChooser
+{
+public:
+    explicit ScriptChooser(bool first) : m_first(first) {}
+    std::optional<int> choose(const WasteRow &, const QList<WasteRow> &candidates, const QSet<int> &) override
+    {
+        if (!m_first || candidates.isEmpty())
+            return std::nullopt;
+        int best = 0;
+        for (int i = 1; i < candidates.size(); ++i)
+            if (candidates.at(i).id < candidates.at(best).id)
+                best = i;
+        return best;
+    }
+
+private:
+    bool m_first;
+};
+
+int carryOver(Context &c, const Args &args)
+{
+    args.expectCount(1, 1);
+    args.expectOptions({QStringLiteral("--object"), QStringLiteral("--choose")});
+    const int yearId = args.id(0);
+    int objectId = 0;
+    if (args.has(QStringLiteral("--object"))) {
+        bool ok = false;
+        objectId = args.option(QStringLiteral("--object")).toInt(&ok);
+        if (!ok)
+            throw UsageError{QStringLiteral("Ожидался числовой код записи: %1").arg(args.option(QStringLiteral("--object")))};
+    }
+    const QString choose = args.has(QStringLiteral("--choose")) ? args.option(QStringLiteral("--choose")) : QStringLiteral("skip");
+    if (choose != QLatin1String("first") && choose != QLatin1String("skip"))
+        throw UsageError{QStringLiteral("--choose принимает first или skip: %1").arg(choose)};
+    TDM *dm = c.open();
+    if (!dm)
+        return Refused;
+    if (YearOps::organizationOf(*dm, yearId) == 0)
+        return notFound(c, yearId);
+    if (objectId != 0) {
+        const std::optional<YearObject> object = ObjectOps::load(*dm, objectId);
+        if (!object)
+            return notFound(c, objectId);
+        if (object->yearId != yearId) {
+            c.messenger->error(QStringLiteral("Объект %1 относится к другому отчетному году.").arg(objectId));
+            return Refused;
+        }
+    }
+    ScriptChooser chooser(choose == QLatin1String("first"));
+    switch (CarryOver::run(*dm, *c.messenger, yearId, objectId, chooser).outcome) {
+    case CarryOver::Outcome::Done: return Done;
+    case CarryOver::Outcome::Cancelled: return Cancelled;
+    case CarryOver::Outcome::NoPreviousYear:
+    case CarryOver::Outcome::NoYear: return Refused;
+    }
+    return Refused;
+}
+
+int annualClear(Context &c, const Args &args)
+{
+    args.expectCount(1, 1);
+    args.expectOptions({});
+    const int yearId = args.id(0);
+    TDM *dm = c.open();
+    if (!dm)
+        return Refused;
+    if (YearOps::organizationOf(*dm, yearId) == 0)
+        return notFound(c, yearId);
+    return AnnualClear::clear(*dm, *c.messenger, yearId) ? Done : Cancelled;
+}
+
 } // namespace
 
 void registerObjectCommands(CommandTable &table)
@@ -156,6 +273,10 @@ void registerObjectCommands(CommandTable &table)
     table.append({QStringLiteral("object-delete"), {}, objectDelete});
     table.append({QStringLiteral("objectsnv"), {}, objectsNv});
     table.append({QStringLiteral("objectnv-set"), {}, objectNvSet});
+    table.append({QStringLiteral("row-move"), {}, rowMove});
+    table.append({QStringLiteral("build-annual"), {}, buildAnnual});
+    table.append({QStringLiteral("carry-over"), {QStringLiteral("--object"), QStringLiteral("--choose")}, carryOver});
+    table.append({QStringLiteral("annual-clear"), {}, annualClear});
 }
 
 } // namespace Cli
