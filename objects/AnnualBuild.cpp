@@ -1,41 +1,90 @@
 #include "AnnualBuild.h"
 
-#include "AnnualRowAccess.h"
+#include "QuarterSums.h"
 #include "Messenger.h"
 #include "ObjectOps.h"
 #include "Sql.h"
 #include "TDM.h"
 #include "WasteRow.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace {
 
-// A quarterly row counts as one without an object of negative impact when it names none (0 or NULL) or names one
-// that the year does not have: such rows would otherwise fall out of the split table.
-const QString kWithoutObject = QStringLiteral(
-    "(q.ID_OBJECTNV is null or q.ID_OBJECTNV = 0 or not exists (select 1 from OBJECTSNV nv "
-    "where nv.\"_ID_OBJECTNV\" = q.ID_OBJECTNV and nv.ID_YEAR = q.ID_YEAR))");
-
-QString insertColumns()
+struct ObjectNvEntry
 {
-    return QStringLiteral("INSERT INTO \"2TP\" ( ID_Org, ID_Year, Name, FKKO, DangerClass, %1, ID_Object ) ")
-        .arg(WasteGraph::columns().join(QStringLiteral(", ")));
-}
-
-// Each quantity is the engine's round(sum, 3) over the group; graphs 7, 12 and 15 are recalculated afterwards.
-QString sums()
-{
-    QString out;
-    for (int g = 1; g <= WasteGraph::Count; ++g)
-        out += QStringLiteral(", round(Sum(q.%1),3) As %2").arg(WasteGraph::column(g), WasteGraph::sumName(g));
-    return out;
-}
-
-const QString kGroupKey = QStringLiteral("q.ID_Org, q.ID_Year, q.FKKO, q.Name, q.DangerClass");
+    int id = 0;
+    QVariant idNv;
+    QString name, address;
+};
 
 QString textOrEmpty(const QVariant &v)
 {
     const QString s = v.toString();
     return s.isNull() ? QString(QLatin1String("")) : s;
+}
+
+// A text as the database compares it in DISTINCT: trailing blanks do not count, NULL is a value of its own.
+QString distinctKey(const QString &text)
+{
+    if (text.isNull())
+        return QStringLiteral("\x01");
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return QStringLiteral("\x02") + text.left(end);
+}
+
+std::optional<int> optionalInt(const QVariant &v)
+{
+    return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
+}
+
+// Quarterly rows of the year in id order; objectNvId carries ID_OBJECTNV (0 also for NULL).
+QList<WasteRow> quarterlyRows(const QSqlDatabase &db, int yearId)
+{
+    QList<WasteRow> out;
+    QSqlQuery q = Sql::exec(db,
+                            QStringLiteral("select \"_ID_2TPQ\", ID_ORG, NAME, FKKO, DANGERCLASS, ID_OBJECTNV, %1 from \"2TP_QUARTERS\" "
+                                           "where ID_YEAR = ? order by \"_ID_2TPQ\"")
+                                .arg(WasteGraph::columns().join(QStringLiteral(", "))),
+                            {yearId});
+    q.setForwardOnly(true);
+    while (q.next()) {
+        WasteRow r;
+        r.id = q.value(0).toInt();
+        r.orgId = q.value(1).toInt();
+        r.yearId = yearId;
+        r.name = q.value(2).isNull() ? QString() : textOrEmpty(q.value(2));
+        r.fkko = q.value(3).isNull() ? QString() : textOrEmpty(q.value(3));
+        r.dangerClass = optionalInt(q.value(4));
+        r.objectNvId = q.value(5).toInt();
+        for (int g = 1; g <= WasteGraph::Count; ++g) {
+            const QVariant v = q.value(5 + g);
+            if (!v.isNull())
+                r.setGraph(g, v.toDouble());
+        }
+        out.append(r);
+    }
+    return out;
+}
+
+QList<ObjectNvEntry> objectsNv(const QSqlDatabase &db, int yearId)
+{
+    QList<ObjectNvEntry> out;
+    QSqlQuery q = Sql::exec(db, QStringLiteral("select \"_ID_OBJECTNV\", ID_NV, NAME, ADDRESS from OBJECTSNV where ID_YEAR = ? "
+                                               "order by \"_ID_OBJECTNV\""),
+                            {yearId});
+    while (q.next())
+        out.append({q.value(0).toInt(), q.value(1), q.value(2).isNull() ? QString() : textOrEmpty(q.value(2)),
+                    q.value(3).isNull() ? QString() : textOrEmpty(q.value(3))});
+    return out;
+}
+
+QVariant bindText(const QString &s)
+{
+    return s.isNull() ? Sql::nullText() : QVariant(s);
 }
 
 } // namespace
@@ -92,14 +141,27 @@ Result build(TDM &dm, Messenger &messenger, int yearId, Split split)
         return result;
     }
 
-    const bool anyWithout = Sql::scalar(db,
-                                        QStringLiteral("select first 1 1 from \"2TP_QUARTERS\" q Where q.ID_Year=? and %1")
-                                            .arg(kWithoutObject),
-                                        year)
-                                .isValid();
-    const int distinctNv =
-        Sql::scalar(db, QStringLiteral("select count(*) from (select distinct o.id_nv from objectsnv o where o.id_year = ?)"), year)
-            .toInt();
+    // A quarterly row without an object of negative impact names none (0 or NULL) or one the year does not have:
+    // such rows are manual input rather than lost from the split table.
+    const QList<WasteRow> quarterly = quarterlyRows(db, yearId);
+    const QList<ObjectNvEntry> nvs = objectsNv(db, yearId);
+    QHash<int, const ObjectNvEntry *> nvById;
+    QSet<qint64> nvNumbers;
+    bool nullNumber = false;
+    for (const ObjectNvEntry &nv : nvs) {
+        nvById.insert(nv.id, &nv);
+        if (nv.idNv.isNull())
+            nullNumber = true;
+        else
+            nvNumbers.insert(nv.idNv.toLongLong());
+    }
+    bool anyWithout = false;
+    for (const WasteRow &r : quarterly)
+        if (!nvById.contains(r.objectNvId)) {
+            anyWithout = true;
+            break;
+        }
+    const int distinctNv = int(nvNumbers.size()) + (nullNumber ? 1 : 0);
     const int objectCount = distinctNv + (anyWithout ? 1 : 0);
     bool splitting = false;
     if (objectCount >= 2) {
@@ -114,7 +176,9 @@ Result build(TDM &dm, Messenger &messenger, int yearId, Split split)
     Sql::exec(db, QStringLiteral("Delete from \"2TP\" Where ID_Year=?"), year);
     Sql::exec(db, QStringLiteral("Delete from \"OBJECTS\" Where ID_Year=?"), year);
 
-    QSqlQuery inserted;
+    // Target object of each quarterly row, by its object of negative impact (0 for none).
+    QHash<int, int> targetOfNv;
+    int targetWithout = 0;
     if (!splitting) {
         int target = 0;
         if (distinctNv == 1) {
@@ -140,40 +204,54 @@ Result build(TDM &dm, Messenger &messenger, int yearId, Split split)
                        ObjectOps::yearAddress(y.value(1), y.value(2).toString(), y.value(3).toString()), textOrEmpty(y.value(4)),
                        textOrEmpty(y.value(5))});
         }
-        inserted = Sql::exec(db,
-                             insertColumns() + QStringLiteral("SELECT q.ID_Org, q.ID_Year, q.Name, q.FKKO, q.DangerClass") + sums()
-                                 + QStringLiteral(", cast(? as integer) from \"2TP_QUARTERS\" q Where q.ID_Year=? GROUP BY ")
-                                 + kGroupKey,
-                             {target, yearId});
+        for (const ObjectNvEntry &nv : nvs)
+            targetOfNv.insert(nv.id, target);
+        targetWithout = target;
     } else {
         if (anyWithout)
-            Sql::exec(db, QStringLiteral("insert into objects (id_year, idp, name) VALUES (?, 0, ?)"), {yearId, manualInputName()});
-        if (distinctNv > 0)
-            Sql::exec(db,
-                      QStringLiteral("insert into objects (name, address, id_year) "
-                                     "select distinct o.name, o.address, o.id_year from objectsnv o where o.id_year = ?"),
-                      year);
-        // Objects of negative impact with the same name and address (in different quarters) share one object; an
-        // empty address matches an empty one. The two selections never yield the same object, so nothing is lost
-        // by keeping duplicates.
-        const QString select = QStringLiteral("SELECT q.ID_Org, q.ID_Year, q.Name, q.FKKO, q.DangerClass") + sums()
-                               + QStringLiteral(", o.\"_ID_OBJECT\" ");
-        inserted = Sql::exec(
-            db,
-            insertColumns() + select
-                + QStringLiteral("from \"2TP_QUARTERS\" q join objectsnv nv on q.id_objectnv = nv.\"_ID_OBJECTNV\" and nv.ID_YEAR = q.ID_YEAR "
-                                 "join OBJECTS o on o.ID_YEAR = q.ID_YEAR and o.IDP is null "
-                                 "and o.name is not distinct from nv.name and o.address is not distinct from nv.address "
-                                 "Where q.ID_Year=? and q.id_objectnv != 0 GROUP BY ")
-                + kGroupKey + QStringLiteral(", o.\"_ID_OBJECT\" union all ") + select
-                + QStringLiteral("from \"2TP_QUARTERS\" q join OBJECTS o on o.IDP = 0 and o.ID_YEAR = q.ID_YEAR Where q.ID_Year=? and ")
-                + kWithoutObject + QStringLiteral(" GROUP BY ") + kGroupKey + QStringLiteral(", o.\"_ID_OBJECT\""),
-            {yearId, yearId});
+            targetWithout = Sql::scalar(db, QStringLiteral("insert into objects (id_year, idp, name) VALUES (?, 0, ?) returning \"_ID_OBJECT\""),
+                                        {yearId, manualInputName()})
+                                .toInt();
+        // One object per distinct name and address: objects of negative impact recorded in several quarters become
+        // one object, also when their address is empty.
+        QHash<QString, int> byNameAddress;
+        QSqlQuery insertObject = Sql::prepare(db, QStringLiteral("insert into objects (name, address, id_year) values (?, ?, ?) "
+                                                                 "returning \"_ID_OBJECT\""));
+        for (const ObjectNvEntry &nv : nvs) {
+            const QString key = distinctKey(nv.name) + QLatin1Char('\n') + distinctKey(nv.address);
+            auto it = byNameAddress.constFind(key);
+            if (it == byNameAddress.constEnd()) {
+                Sql::run(insertObject, {bindText(nv.name), bindText(nv.address), yearId});
+                insertObject.next();
+                it = byNameAddress.insert(key, insertObject.value(0).toInt());
+            }
+            targetOfNv.insert(nv.id, it.value());
+        }
     }
-    result.rows = inserted.numRowsAffected();
 
-    // The reload balances every new row (graphs 7, 12, 15) and writes it back, inside the same transaction.
-    AnnualRowAccess(db).balanceYear(yearId);
+    QuarterSums sums;
+    for (WasteRow r : quarterly) {
+        r.objectId = targetOfNv.value(r.objectNvId, targetWithout);
+        sums.add(r);
+    }
+    // Each new row is balanced (graphs 7, 12, 15 by the annual rule, replacing their sums) as the reload of the
+    // annual table would do, and written in the same transaction.
+    QStringList columns{QStringLiteral("ID_ORG"), QStringLiteral("ID_YEAR"), QStringLiteral("NAME"), QStringLiteral("FKKO"),
+                        QStringLiteral("DANGERCLASS")};
+    columns << WasteGraph::columns() << QStringLiteral("ID_OBJECT");
+    QSqlQuery insertRow = Sql::prepare(db, QStringLiteral("insert into \"2TP\" (%1) values (%2)")
+                                               .arg(columns.join(QStringLiteral(", ")), QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+    for (WasteRow &row : sums.rows()) {
+        recalc(row, WasteTable::Annual);
+        QVariantList values{row.orgId ? QVariant(row.orgId) : Sql::nullInt(), yearId, bindText(row.name), bindText(row.fkko),
+                            row.dangerClass ? QVariant(*row.dangerClass) : Sql::nullInt()};
+        for (int g = 1; g <= WasteGraph::Count; ++g)
+            values << (row.graph(g) ? QVariant(*row.graph(g)) : Sql::nullDouble());
+        values << row.objectId;
+        Sql::run(insertRow, values);
+        ++result.rows;
+    }
+
     result.objects = Sql::scalar(db, QStringLiteral("select count(*) from OBJECTS where ID_YEAR = ?"), year).toInt();
     transaction.commit();
 

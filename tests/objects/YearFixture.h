@@ -70,13 +70,13 @@ public:
 
     int count(const QString &sql, const QVariantList &values = {}) const { return Sql::scalar(db(), sql, values).toInt(); }
 
-    // Makes every statement of `kind` ("INSERT", "UPDATE") on "2TP" for a row named "boom" fail.
-    void failOn(const QString &kind)
+    // Makes every statement of `kind` ("INSERT", "UPDATE") on `table` for a row named "boom" fail.
+    void failOn(const QString &kind, const QString &table = QStringLiteral("2TP"))
     {
         Sql::exec(db(), QStringLiteral("CREATE EXCEPTION E_BOOM 'boom'"));
-        Sql::exec(db(), QStringLiteral("CREATE TRIGGER T_BOOM FOR \"2TP\" BEFORE %1 AS BEGIN "
+        Sql::exec(db(), QStringLiteral("CREATE TRIGGER T_BOOM FOR \"%2\" BEFORE %1 AS BEGIN "
                                        "IF (NEW.NAME = 'boom') THEN EXCEPTION E_BOOM; END")
-                            .arg(kind));
+                            .arg(kind, table));
     }
 
     std::unique_ptr<TestFolder> folder;

@@ -1,11 +1,13 @@
 #include "AnnualBuild.h"
 #include "AnnualClear.h"
 #include "ObjectOps.h"
+#include "QuarterSums.h"
 #include "RowMove.h"
 #include "ScriptedMessenger.h"
 #include "YearFixture.h"
 
 #include <QLocale>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -65,6 +67,7 @@ private slots:
     void sameWasteOverFourQuartersAndNames();
     void sameNameAndAddressInTwoQuartersIsOneObject();
     void nullQuantitiesCountAsNothing();
+    void sumsRoundAsTheEngine();
     void failureKeepsThePreviousTable_data();
     void failureKeepsThePreviousTable();
 
@@ -245,24 +248,57 @@ void TestAnnualBuild::nullQuantitiesCountAsNothing()
     QVERIFY2(row.endsWith(QStringLiteral("g7=1 g8=1 g15=1")), qPrintable(row));
 }
 
+void TestAnnualBuild::sumsRoundAsTheEngine()
+{
+    // The sums are formed in the program; their rounding must be the engine's round(x, 3) bit for bit.
+    YearFixture f;
+    QList<double> values{0.0625, 0.1875, 0.0005, -0.0005, 1.0005, 2.675, -249.1245, 123456789.0125, -0.00025, 0.1 + 0.2, 1e-9, 0};
+    QRandomGenerator random(42);
+    for (int i = 0; i < 3000; ++i) {
+        double sum = 0;
+        for (int q = 0; q < 4; ++q)
+            sum += std::round((random.bounded(101000.0) - 1000.0) * 10000) / 10000;
+        values << sum << (random.bounded(-4000, 4000) + 0.5) / 1000 << (random.bounded(10.0) - 5.0);
+    }
+    {
+        Transaction t(f.db());
+        QSqlQuery insert = Sql::prepare(f.db(), QStringLiteral("insert into \"2TP\" (ID_YEAR, GARBAGEFORPERIOD) values (?, ?)"));
+        for (double v : values)
+            Sql::run(insert, {f.yearId, v});
+        t.commit();
+    }
+    QSqlQuery q = Sql::exec(f.db(), QStringLiteral("select GARBAGEFORPERIOD, round(GARBAGEFORPERIOD, 3) from \"2TP\""));
+    int checked = 0;
+    while (q.next()) {
+        const double v = q.value(0).toDouble();
+        QVERIFY2(QuarterSums::engineRound3(v) == q.value(1).toDouble(),
+                 qPrintable(QStringLiteral("%1: %2 / %3").arg(v, 0, 'g', 17).arg(QuarterSums::engineRound3(v), 0, 'g', 17)
+                                .arg(q.value(1).toDouble(), 0, 'g', 17)));
+        ++checked;
+    }
+    QCOMPARE(checked, int(values.size()));
+}
+
 void TestAnnualBuild::failureKeepsThePreviousTable_data()
 {
-    QTest::addColumn<QString>("statement");
-    QTest::newRow("writing the sums") << QStringLiteral("INSERT");
-    QTest::newRow("writing the balance back") << QStringLiteral("UPDATE");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("writing an object") << QStringLiteral("OBJECTS");
+    QTest::newRow("writing an annual row") << QStringLiteral("2TP");
 }
 
 void TestAnnualBuild::failureKeepsThePreviousTable()
 {
-    QFETCH(QString, statement);
+    QFETCH(QString, table);
     YearFixture f;
     const int old = f.object(f.yearId, QStringLiteral("Старый"));
     f.annualRow(f.yearId, old, QStringLiteral("1"), 4, {{2, 1.0}, {15, 1.0}});
-    f.quarterRow(1, 0, QStringLiteral("2"), QStringLiteral("Новый"), 4, {{2, 5.0}});
-    f.quarterRow(1, 0, QStringLiteral("3"), QStringLiteral("boom"), 4, {{2, 5.0}});
-    f.failOn(statement);
+    const int nv = f.objectNv(1, 1, QStringLiteral("Цех"), QStringLiteral("адрес"));
+    const int boom = f.objectNv(1, 2, QStringLiteral("boom"), QStringLiteral("адрес"));
+    f.quarterRow(1, nv, QStringLiteral("2"), QStringLiteral("Новый"), 4, {{2, 5.0}});
+    f.quarterRow(1, boom, QStringLiteral("3"), QStringLiteral("boom"), 4, {{2, 5.0}});
+    f.failOn(QStringLiteral("INSERT"), table);
     ScriptedMessenger m(true);
-    QVERIFY_THROWS_EXCEPTION(DbError, AnnualBuild::build(*f.dm, m, f.yearId));
+    QVERIFY_THROWS_EXCEPTION(DbError, AnnualBuild::build(*f.dm, m, f.yearId, AnnualBuild::Split::Yes));
     QVERIFY(m.statuses().isEmpty());
     QCOMPARE(objects(f), QStringList{QStringLiteral("Старый||||null")});
     QCOMPARE(annual(f), QStringList{QStringLiteral("Старый|отход|1|4|g2=1 g15=1")});

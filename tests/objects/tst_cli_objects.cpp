@@ -107,7 +107,7 @@ void TestCliObjects::buildAnnual()
     QCOMPARE(cli({"objects", "1"}).out, QStringLiteral("id\tname\taddress\tokato\toktmo\tidp\n1\tРомашка О'Нил\t\t\t\t\n"));
 
     QCOMPARE(cli({"--yes", "build-annual", "1", "--split"}).code, 0);
-    QCOMPARE(cli({"objects", "1"}).out, QStringLiteral("id\tname\taddress\tokato\toktmo\tidp\n2\tСклад\tадрес\t\t\t\n3\tЦех\tадрес\t\t\t\n"));
+    QCOMPARE(cli({"objects", "1"}).out, QStringLiteral("id\tname\taddress\tokato\toktmo\tidp\n2\tЦех\tадрес\t\t\t\n3\tСклад\tадрес\t\t\t\n"));
 
     const Run nothing = cli({"--yes", "build-annual", QByteArray::number(empty).constData()});
     QCOMPARE(nothing.code, 1);
