@@ -83,23 +83,3 @@ void AnnualRowAccess::post(WasteRow &row, int currentOrgId, int currentYearId)
     values.append(row.id);
     Sql::run(*m_update, values);
 }
-
-int AnnualRowAccess::balanceYear(int yearId)
-{
-    int written = 0;
-    for (WasteRow &row : rows(yearId, 0)) {
-        if (isBalanced(row, WasteTable::Annual))
-            continue;
-        recalc(row, WasteTable::Annual);
-        if (!m_computed)
-            m_computed = Sql::prepare(m_db, QStringLiteral("update \"2TP\" set %1 = ?, %2 = ?, %3 = ? where \"_ID_2TP\" = ?")
-                                                .arg(WasteGraph::column(WasteGraph::ToOtherOrgTotal),
-                                                     WasteGraph::column(WasteGraph::OnOwnObjectsTotal),
-                                                     WasteGraph::column(WasteGraph::OnEndPeriod)));
-        Sql::run(*m_computed,
-                 {bindDouble(row.graph(WasteGraph::ToOtherOrgTotal)), bindDouble(row.graph(WasteGraph::OnOwnObjectsTotal)),
-                  bindDouble(row.graph(WasteGraph::OnEndPeriod)), row.id});
-        ++written;
-    }
-    return written;
-}

@@ -8,8 +8,8 @@
 
 #include <optional>
 
-// Reading and rewriting stored rows of "2TP" for the operations of this folder: the build's reload, the carry-over
-// and the move. The rules applied to the rows are the waste rules (WasteRow.h).
+// Reading and rewriting stored rows of "2TP" for the operations of this folder: the carry-over and the move.
+// The rules applied to the rows are the waste rules (WasteRow.h).
 class AnnualRowAccess
 {
 public:
@@ -21,12 +21,8 @@ public:
 
     // Posting an existing row: the annual before-post rules, then every column written.
     void post(WasteRow &row, int currentOrgId, int currentYearId);
-    // Balances every row of the year (graphs 7, 12, 15) and writes back those that change, as a load of the annual
-    // table does. Returns the number of rows rewritten.
-    int balanceYear(int yearId);
 
 private:
     QSqlDatabase m_db;
     std::optional<QSqlQuery> m_update;
-    std::optional<QSqlQuery> m_computed;
 };
