@@ -50,7 +50,6 @@ QList<WasteRow> quarterlyRows(const QSqlDatabase &db, int yearId)
                                            "where ID_YEAR = ? order by \"_ID_2TPQ\"")
                                 .arg(WasteGraph::columns().join(QStringLiteral(", "))),
                             {yearId});
-    q.setForwardOnly(true);
     while (q.next()) {
         WasteRow r;
         r.id = q.value(0).toInt();

@@ -53,7 +53,6 @@ QList<WasteRow> AnnualRowAccess::rows(int yearId, int objectId)
         : Sql::exec(m_db,
                     QStringLiteral("select %1 from \"2TP\" where ID_YEAR = ? and ID_OBJECT = ? order by \"_ID_2TP\"").arg(selectColumns()),
                     {yearId, objectId});
-    q.setForwardOnly(true);
     while (q.next())
         out.append(fromQuery(q));
     return out;
