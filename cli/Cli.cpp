@@ -217,6 +217,8 @@ int run(int argc, char **argv)
     CommandTable table;
     registerStorageCommands(table);
     registerRequisiteCommands(table);
+    registerUpdateCommands(table);
+    registerWasteCommands(table);
     registerObjectCommands(table);
 
     const Command *command = nullptr;
