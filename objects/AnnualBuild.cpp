@@ -5,6 +5,7 @@
 #include "ObjectOps.h"
 #include "Sql.h"
 #include "TDM.h"
+#include "WasteMessages.h"
 #include "WasteRow.h"
 
 #include <QHash>
@@ -110,11 +111,6 @@ QString doneStatus()
     return QStringLiteral("Формирование таблицы успешно завершено");
 }
 
-QString noYearText()
-{
-    return QStringLiteral("Не выбран год отчетности.");
-}
-
 QString manualInputName()
 {
     return QStringLiteral("Ручной ввод");
@@ -124,7 +120,7 @@ Result build(TDM &dm, Messenger &messenger, int yearId, Split split)
 {
     Result result;
     if (yearId <= 0) {
-        messenger.guard(noYearText());
+        messenger.guard(WasteMessages::noYear());
         result.outcome = Outcome::NoYear;
         return result;
     }

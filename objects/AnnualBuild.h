@@ -28,7 +28,6 @@ struct Result
 // the messenger; the caller then shows the annual table for the whole organization.
 Result build(TDM &dm, Messenger &messenger, int yearId, Split split = Split::Ask);
 
-QString noYearText();
 QString noDataText();
 QString replaceQuestion();
 QString splitQuestion();

@@ -3,7 +3,7 @@
 #include "Messenger.h"
 #include "Sql.h"
 #include "TDM.h"
-#include "AnnualBuild.h"
+#include "WasteMessages.h"
 
 namespace AnnualClear {
 
@@ -15,7 +15,7 @@ QString question()
 bool clear(TDM &dm, Messenger &messenger, int yearId)
 {
     if (yearId <= 0) {
-        messenger.guard(AnnualBuild::noYearText());
+        messenger.guard(WasteMessages::noYear());
         return false;
     }
     if (!messenger.confirm(question()))

@@ -4,8 +4,8 @@
 #include "RecordChooser.h"
 #include "Sql.h"
 #include "TDM.h"
-#include "AnnualBuild.h"
-#include "AnnualRowAccess.h"
+#include "WasteMessages.h"
+#include "WasteStore.h"
 
 #include <QHash>
 
@@ -20,6 +20,34 @@ std::optional<Key> matchKey(const WasteRow &row)
         return std::nullopt;
     return Key{row.fkko, *row.dangerClass};
 }
+
+// Posting of stored rows as WasteStore::postAnnual does it (the annual before-post rules, then the row written),
+// with the one statement prepared once: the run posts thousands of rows. The rules touch only the owner, the class
+// and the quantities.
+class RowPoster
+{
+public:
+    explicit RowPoster(const QSqlDatabase &db)
+    {
+        QStringList sets{QStringLiteral("ID_ORG = ?"), QStringLiteral("ID_YEAR = ?"), QStringLiteral("DANGERCLASS = ?")};
+        for (const QString &c : WasteGraph::columns())
+            sets << c + QStringLiteral(" = ?");
+        m_update = Sql::prepare(db, QStringLiteral("update \"2TP\" set %1 where \"_ID_2TP\" = ?").arg(sets.join(QStringLiteral(", "))));
+    }
+
+    void post(WasteRow &row, int orgId, int yearId)
+    {
+        applyAnnualPostRules(row, orgId, yearId);
+        QVariantList values{row.orgId, row.yearId, row.dangerClass ? QVariant(*row.dangerClass) : Sql::nullInt()};
+        for (int g = 1; g <= WasteGraph::Count; ++g)
+            values << (row.graph(g) ? QVariant(*row.graph(g)) : Sql::nullDouble());
+        values << row.id;
+        Sql::run(m_update, values);
+    }
+
+private:
+    QSqlQuery m_update;
+};
 
 } // namespace
 
@@ -49,7 +77,7 @@ Result run(TDM &dm, Messenger &messenger, int yearId, int objectId, RecordChoose
 {
     Result result;
     if (yearId <= 0) {
-        messenger.guard(AnnualBuild::noYearText());
+        messenger.guard(WasteMessages::noYear());
         result.outcome = Outcome::NoYear;
         return result;
     }
@@ -68,13 +96,13 @@ Result run(TDM &dm, Messenger &messenger, int yearId, int objectId, RecordChoose
     const int orgId = Sql::scalar(db, QStringLiteral("select ID_ORG from Years where \"_ID_YEAR\" = ?"), {yearId}).toInt();
     // The previous year's rows are read once and looked up by code and class, in id order.
     QHash<Key, QList<WasteRow>> candidates;
-    AnnualRowAccess access(db);
-    for (const WasteRow &row : access.rows(previous, 0))
+    for (const WasteRow &row : WasteStore::annualRows(db, previous, 0))
         if (const std::optional<Key> key = matchKey(row))
             candidates[*key].append(row);
 
     Transaction transaction(db);
-    QList<WasteRow> rows = access.rows(yearId, objectId);
+    RowPoster poster(db);
+    QList<WasteRow> rows = WasteStore::annualRows(db, yearId, objectId);
     QSet<int> chosenEarlier;
     for (int i = 0; i < rows.size(); ++i) {
         WasteRow &row = rows[i];
@@ -82,7 +110,7 @@ Result run(TDM &dm, Messenger &messenger, int yearId, int objectId, RecordChoose
         const QList<WasteRow> found = key ? candidates.value(*key) : QList<WasteRow>();
         if (found.size() == 1) {
             row.setGraph(1, found.first().graph(WasteGraph::OnEndPeriod));
-            access.post(row, orgId, yearId);
+            poster.post(row, orgId, yearId);
             ++result.filled;
         } else if (found.size() > 1) {
             const std::optional<int> pick = chooser.choose(row, found, chosenEarlier);
@@ -90,7 +118,7 @@ Result run(TDM &dm, Messenger &messenger, int yearId, int objectId, RecordChoose
                 const WasteRow &candidate = found.at(*pick);
                 row.setGraph(1, candidate.graph(WasteGraph::OnEndPeriod));
                 // The same rules as a single candidate, so graph 15 is right at once.
-                access.post(row, orgId, yearId);
+                poster.post(row, orgId, yearId);
                 chosenEarlier.insert(candidate.id);
                 ++result.chosen;
             } else {

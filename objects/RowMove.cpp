@@ -3,15 +3,14 @@
 #include "ObjectOps.h"
 #include "Sql.h"
 #include "TDM.h"
-#include "AnnualRowAccess.h"
+#include "WasteStore.h"
 
 namespace RowMove {
 
 Outcome move(TDM &dm, int rowId, int objectId)
 {
     const QSqlDatabase db = dm.working();
-    AnnualRowAccess access(db);
-    std::optional<WasteRow> row = access.row(rowId);
+    std::optional<WasteRow> row = WasteStore::row(db, WasteTable::Annual, rowId);
     if (!row)
         return Outcome::NoRow;
     const std::optional<YearObject> object = ObjectOps::load(dm, objectId);
@@ -21,7 +20,7 @@ Outcome move(TDM &dm, int rowId, int objectId)
     if (object->yearId != row->yearId)
         return Outcome::OtherYear;
     row->objectId = objectId;
-    access.post(*row, row->orgId, row->yearId);
+    WasteStore::postAnnual(db, *row, row->orgId, row->yearId);
     return Outcome::Moved;
 }
 

@@ -8,6 +8,7 @@
 #include "ObjectTree.h"
 #include "RowMove.h"
 #include "TFormEditObjectsNV.h"
+#include "WasteMessages.h"
 #include "TFormObjects.h"
 #include "TFormPickObject.h"
 #include "TFormTransferGarbage.h"
@@ -25,7 +26,7 @@ bool hasYear(Messenger &messenger, int yearId)
 {
     if (yearId > 0)
         return true;
-    messenger.guard(AnnualBuild::noYearText());
+    messenger.guard(WasteMessages::noYear());
     return false;
 }
 

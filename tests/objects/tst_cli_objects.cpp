@@ -109,6 +109,13 @@ void TestCliObjects::buildAnnual()
     QCOMPARE(cli({"--yes", "build-annual", "1", "--split"}).code, 0);
     QCOMPARE(cli({"objects", "1"}).out, QStringLiteral("id\tname\taddress\tokato\toktmo\tidp\n2\tЦех\tадрес\t\t\t\n3\tСклад\tадрес\t\t\t\n"));
 
+    // The built rows as the waste commands list them: object, name, code, class, graphs 1..15.
+    const QStringList rows = cli({"rows", "1", "--object", "0"}).out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 3);
+    QVERIFY2(rows.at(1).section(QLatin1Char('\t'), 1).startsWith(QStringLiteral("2\tОтход\t4110\t4\t0\t1\t")), qPrintable(rows.at(1)));
+    QVERIFY2(rows.at(2).section(QLatin1Char('\t'), 1).startsWith(QStringLiteral("3\tОтход\t4110\t4\t0\t2\t")), qPrintable(rows.at(2)));
+    QVERIFY(rows.at(2).endsWith(QStringLiteral("\t2")));
+
     const Run nothing = cli({"--yes", "build-annual", QByteArray::number(empty).constData()});
     QCOMPARE(nothing.code, 1);
     QCOMPARE(nothing.err, QStringLiteral("В квартальных таблицах отсутствуют данные для формирования годового отчета.\n\n"));
