@@ -7,6 +7,7 @@
 #include "TFormChooseRecord.h"
 #include "TFormEditObject.h"
 #include "TFormEditObjectsNV.h"
+#include "TFormOKATOPick.h"
 #include "TFormObjects.h"
 #include "TFormPickObject.h"
 #include "TFormTransferGarbage.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <functional>
@@ -131,6 +133,18 @@ void TestObjectDialogs::editorCopyAndBlankName()
     QCOMPARE(copied.okato, QStringLiteral("70401"));
     QCOMPARE(copied.oktmo, QStringLiteral("70701"));
     QVERIFY(editor.oktmoEdit()->isReadOnly());
+
+    // The territory picker (over the service database) fills both codes.
+    f.dm->openService();
+    whenModal<TFormOKATOPick>([](TFormOKATOPick *picker) {
+        QVERIFY(picker->list()->rowCount() > 0);
+        picker->list()->setCurrentCell(0, 0);
+        picker->choose();
+    });
+    editor.okatoField()->button()->click();
+    QVERIFY(!editor.object().okato.isEmpty());
+    QVERIFY(editor.object().okato != QStringLiteral("70401"));
+    QVERIFY(!editor.object().oktmo.isEmpty());
 }
 
 void TestObjectDialogs::flagsDialogStoresOnLeavingAndProceed()
