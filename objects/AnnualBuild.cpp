@@ -1,8 +1,8 @@
 #include "AnnualBuild.h"
 
-#include "QuarterSums.h"
 #include "Messenger.h"
 #include "ObjectOps.h"
+#include "QuarterSums.h"
 #include "Sql.h"
 #include "TDM.h"
 #include "WasteMessages.h"
