@@ -219,6 +219,7 @@ int run(int argc, char **argv)
     registerRequisiteCommands(table);
     registerUpdateCommands(table);
     registerWasteCommands(table);
+    registerImportCommands(table);
     registerObjectCommands(table);
 
     const Command *command = nullptr;

@@ -103,6 +103,7 @@ void registerStorageCommands(CommandTable &table);
 void registerRequisiteCommands(CommandTable &table);
 void registerUpdateCommands(CommandTable &table);
 void registerWasteCommands(CommandTable &table);
+void registerImportCommands(CommandTable &table);
 void registerObjectCommands(CommandTable &table);
 
 int run(int argc, char **argv);
