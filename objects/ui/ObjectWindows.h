@@ -34,7 +34,8 @@ bool carryOver(TDM &dm, Messenger &messenger, QWidget *parent, int yearId, int o
 // "Очистить таблицу" of the annual tab (sSB_clearTableClick). True when cleared.
 bool clearAnnual(TDM &dm, Messenger &messenger, int yearId);
 
-// The import's "Назначение объектов негативного воздействия" for a year and quarter.
+// "Назначение объектов негативного воздействия" over the stored objects of a year and quarter, each changed row
+// stored as it is left. (The quarterly import shows the same window through WindowObjectsReview.)
 void editObjectsNv(TDM &dm, QWidget *parent, int yearId, int quarter);
 
 } // namespace ObjectWindows

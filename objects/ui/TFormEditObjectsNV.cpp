@@ -48,10 +48,21 @@ int TFormEditObjectsNV::column(NvFlags::Flag flag)
 }
 
 TFormEditObjectsNV::TFormEditObjectsNV(TDM &dm, int yearId, int quarter, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_dm(dm)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_dm(&dm)
+{
+    m_rows = ObjectNvOps::list(dm, yearId, quarter);
+    build();
+}
+
+TFormEditObjectsNV::TFormEditObjectsNV(const QList<ObjectNv> &rows, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_rows(rows)
+{
+    build();
+}
+
+void TFormEditObjectsNV::build()
 {
     setWindowTitle(QStringLiteral("Назначение объектов негативного воздействия"));
-    m_rows = ObjectNvOps::list(dm, yearId, quarter);
     m_changed = QList<bool>(m_rows.size(), false);
     m_grid = new QTableWidget(int(m_rows.size()), 10, this);
     m_grid->setHorizontalHeaderLabels(headers());
@@ -111,7 +122,8 @@ void TFormEditObjectsNV::storeRow(int row)
 {
     if (row < 0 || row >= m_rows.size() || !m_changed.at(row))
         return;
-    ObjectNvOps::storeFlags(m_dm, m_rows.at(row).id, m_rows.at(row).flags);
+    if (m_dm)
+        ObjectNvOps::storeFlags(*m_dm, m_rows.at(row).id, m_rows.at(row).flags);
     m_changed[row] = false;
 }
 

@@ -15,6 +15,10 @@ class TFormEditObjectsNV : public QDialog
     Q_OBJECT
 public:
     TFormEditObjectsNV(TDM &dm, int yearId, int quarter, QWidget *parent = nullptr);
+    // Over rows held by the caller (the import stores them itself): nothing is written, rows() has the result.
+    explicit TFormEditObjectsNV(const QList<ObjectNv> &rows, QWidget *parent = nullptr);
+
+    const QList<ObjectNv> &rows() const { return m_rows; }
 
     QTableWidget *grid() const { return m_grid; }
     // Grid column of a flag.
@@ -30,8 +34,9 @@ private:
     void cellClicked(int row, int column);
     void showRow(int row);
     void storeRow(int row);
+    void build();
 
-    TDM &m_dm;
+    TDM *m_dm = nullptr;
     QList<ObjectNv> m_rows;
     QList<bool> m_changed;
     QTableWidget *m_grid;

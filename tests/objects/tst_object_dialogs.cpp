@@ -11,6 +11,7 @@
 #include "TFormObjects.h"
 #include "TFormPickObject.h"
 #include "TFormTransferGarbage.h"
+#include "WindowObjectsReview.h"
 #include "YearFixture.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ private slots:
     void managerAddEditDelete();
     void editorCopyAndBlankName();
     void flagsDialogStoresOnLeavingAndProceed();
+    void importReviewChangesTheObjectsInHand();
     void pickerSelectsAndChooses();
     void transferNeedsAnObjectAndARow();
     void chooserGreysEarlierChoices();
@@ -179,6 +181,29 @@ void TestObjectDialogs::flagsDialogStoresOnLeavingAndProceed()
     QCOMPARE(stored[NvFlags::Import], false);
     QCOMPARE(stored[NvFlags::IsOtherBurial], false);
     QCOMPARE(stored[NvFlags::IsOwnStorage], true);
+}
+
+void TestObjectDialogs::importReviewChangesTheObjectsInHand()
+{
+    QList<QuarterObject> objects(2);
+    objects[0].id = 1;
+    objects[0].nameNv = QStringLiteral("A");
+    objects[1].id = 2;
+    objects[1].nameNv = QStringLiteral("B");
+    whenModal<TFormEditObjectsNV>([](TFormEditObjectsNV *form) {
+        QTableWidget *grid = form->grid();
+        QCOMPARE(grid->item(1, 1)->text(), QStringLiteral("B"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCenter(grid, 1, TFormEditObjectsNV::column(NvFlags::Import)));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCenter(grid, 1, TFormEditObjectsNV::column(NvFlags::IsOwnBurial)));
+        button(form, QStringLiteral("Продолжить"))->click();
+    });
+    WindowObjectsReview review(nullptr);
+    QCOMPARE(review.review(objects), ObjectsReview::Decision::Continue);
+    QVERIFY(objects.at(0).import);
+    QVERIFY(objects.at(0).isOtherBurial);
+    QVERIFY(!objects.at(1).import);
+    QVERIFY(objects.at(1).isOwnBurial);
+    QVERIFY(!objects.at(1).isOtherBurial);
 }
 
 void TestObjectDialogs::pickerSelectsAndChooses()
