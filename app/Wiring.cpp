@@ -1,6 +1,7 @@
 #include "Wiring.h"
 
 #include "ObjectWindows.h"
+#include "ReportActions.h"
 #include "TMF.h"
 
 namespace {
@@ -55,5 +56,17 @@ void wireCommands(TMF &mf)
 {
     // Each subsystem adds its line here, e.g.
     // mf.setCommand(TMF::Command::EditOrganization, [&mf] { ... }, TMF::Needs::Organization);
+    // Reports: the readiness checks guard the selection themselves.
+    const auto selection = [&mf] { return ReportCommands::Selection{mf.currentYear(), mf.currentObject()}; };
+    mf.setCommand(TMF::Command::ExportXml, [&mf, selection] {
+        ReportActions::exportToXml(&mf, mf.dm(), mf.messenger(), selection());
+    });
+    mf.setCommand(TMF::Command::ExportExcel, [&mf, selection] {
+        ReportActions::exportToExcel(&mf, mf.dm(), mf.messenger(), selection());
+    });
+    mf.setCommand(TMF::Command::OpenReportFolder, [&mf, selection] {
+        ReportActions::openReportFolder(&mf, mf.dm(), mf.messenger(), selection());
+    });
+
     wireObjectCommands(mf);
 }

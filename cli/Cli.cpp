@@ -220,6 +220,7 @@ int run(int argc, char **argv)
     registerUpdateCommands(table);
     registerWasteCommands(table);
     registerImportCommands(table);
+    registerReportCommands(table);
     registerObjectCommands(table);
 
     const Command *command = nullptr;

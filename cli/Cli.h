@@ -104,6 +104,7 @@ void registerRequisiteCommands(CommandTable &table);
 void registerUpdateCommands(CommandTable &table);
 void registerWasteCommands(CommandTable &table);
 void registerImportCommands(CommandTable &table);
+void registerReportCommands(CommandTable &table);
 void registerObjectCommands(CommandTable &table);
 
 int run(int argc, char **argv);
