@@ -1,9 +1,9 @@
 #include "Wiring.h"
 
 #include "ImportCommand.h"
-#include "ObjectsReview.h"
 #include "TFormLog.h"
 #include "TMF.h"
+#include "WindowObjectsReview.h"
 
 #include <memory>
 
@@ -15,7 +15,8 @@ void wireImport(TMF &mf)
 
     mf.setCommand(TMF::Command::ImportXml, [&mf, session, log] {
         const ImportTarget target{mf.currentOrganization(), mf.currentYear(), mf.currentYearText(), mf.currentQuarter()};
-        AcceptAllObjects review;
+        // The objects of the quarter go through "Назначение объектов негативного воздействия" before the quantities.
+        WindowObjectsReview review(&mf);
         const auto showLog = [log](const QStringList &lines) {
             log->clearLines();
             for (const QString &line : lines)

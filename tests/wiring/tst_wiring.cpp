@@ -5,6 +5,7 @@
 #include "TDM.h"
 #include "TFormAbout.h"
 #include "TFormChooseOrg.h"
+#include "TFormEditObjectsNV.h"
 #include "TFormImport.h"
 #include "TFormLog.h"
 #include "TFormOKATOPick.h"
@@ -130,6 +131,7 @@ private slots:
     void webButtons_data();
     void webButtons();
     void importNeedsYear();
+    void importFolderRefreshesQuarter_data();
     void importFolderRefreshesQuarter();
     void importChooserClosed();
     void closingHookKeepsEarlierOne();
@@ -336,8 +338,16 @@ void TestWiring::importNeedsYear()
     QCOMPARE(w.quarterlyShown, 0);
 }
 
+void TestWiring::importFolderRefreshesQuarter_data()
+{
+    QTest::addColumn<bool>("keepObject");
+    QTest::newRow("object kept") << true;
+    QTest::newRow("object unticked in the objects window") << false;
+}
+
 void TestWiring::importFolderRefreshesQuarter()
 {
+    QFETCH(bool, keepObject);
     WiredWindow w;
     const int org = w.addOrganization(QStringLiteral("ООО Импорт"));
     const int year = w.addYear(org, 2016);
@@ -349,26 +359,29 @@ void TestWiring::importFolderRefreshesQuarter()
     report.writeFolder(sources.filePath(QStringLiteral("report")));
     const int shownBefore = w.quarterlyShown;
     w.messenger.script({true, true, true, true});
-    QStringList logLines;
+    int reviewed = -1;
     ModalDriver driver({on<TFormImport>([](TFormImport *f) { f->xmlButton()->click(); }),
                         on<QFileDialog>([&](QFileDialog *d) {
                             // In folder mode an empty name takes the folder the chooser shows.
                             d->setDirectory(sources.filePath(QStringLiteral("report")));
                             static_cast<QDialog *>(d)->accept();
                         }),
-                        on<TFormLog>([&logLines](TFormLog *l) {
-                            logLines = l->lines();
-                            l->closeButton()->click();
-                        })});
+                        on<TFormEditObjectsNV>([&](TFormEditObjectsNV *f) {
+                            reviewed = f->grid()->rowCount();
+                            if (!keepObject)
+                                emit f->grid()->cellClicked(0, TFormEditObjectsNV::column(NvFlags::Import));
+                            f->proceed();
+                        }),
+                        on<TFormLog>([](TFormLog *l) { l->closeButton()->click(); })});
     w.mf->button(Command::ImportXml)->click();
-    QVERIFY2(driver.seen.mid(0, 2) == QStringList({QStringLiteral("TFormImport"), QStringLiteral("QFileDialog")}),
+    QVERIFY2(driver.seen.mid(0, 3)
+                 == QStringList({QStringLiteral("TFormImport"), QStringLiteral("QFileDialog"), QStringLiteral("TFormEditObjectsNV")}),
              qPrintable(driver.seen.join(u',') + QLatin1Char(' ') + w.messenger.texts().join(u'|')));
+    QCOMPARE(reviewed, 1);
     const int rows = Sql::scalar(w.dm.working(), QStringLiteral("select count(*) from \"2TP_QUARTERS\" where ID_YEAR=? and QUARTER=1"),
                                  {year}).toInt();
-    QVERIFY2(rows > 0, qPrintable(w.messenger.texts().join(u'|')));
+    QCOMPARE(rows > 0, keepObject);
     QCOMPARE(w.quarterlyShown, shownBefore + 1);
-    if (driver.seen.contains(QStringLiteral("TFormLog")))
-        QVERIFY(!logLines.isEmpty());
 }
 
 void TestWiring::importChooserClosed()
