@@ -341,13 +341,16 @@ void TestWiring::importNeedsYear()
 void TestWiring::importFolderRefreshesQuarter_data()
 {
     QTest::addColumn<bool>("keepObject");
-    QTest::newRow("object kept") << true;
-    QTest::newRow("object unticked in the objects window") << false;
+    QTest::addColumn<bool>("withdrawnCode");
+    QTest::newRow("object kept") << true << false;
+    QTest::newRow("object unticked in the objects window") << false << false;
+    QTest::newRow("withdrawn code: the information window and ImportLog.txt") << true << true;
 }
 
 void TestWiring::importFolderRefreshesQuarter()
 {
     QFETCH(bool, keepObject);
+    QFETCH(bool, withdrawnCode);
     WiredWindow w;
     const int org = w.addOrganization(QStringLiteral("ООО Импорт"));
     const int year = w.addYear(org, 2016);
@@ -356,10 +359,19 @@ void TestWiring::importFolderRefreshesQuarter()
     QuarterReport report;
     report.wasteFact = {wasteLine(1, 1)};
     report.klotx = {klotxLine(1, 1, kCodeA)};
+    QString logLine;
+    if (withdrawnCode) {
+        Sql::exec(w.dm.service(), QStringLiteral("insert into FKKO_DELETED (FKKO, NAME, REASON) values (?, ?, ?)"),
+                  {kCodeB, QStringLiteral("x"), QStringLiteral("Исключен")});
+        report.wasteFact << wasteLine(1, 2);
+        report.klotx << klotxLine(1, 2, kCodeB);
+        logLine = QStringLiteral("[Удалено] Вещество с кодом <%1> [Отход из файла] удалено (Исключен)").arg(kCodeB);
+    }
     report.writeFolder(sources.filePath(QStringLiteral("report")));
     const int shownBefore = w.quarterlyShown;
     w.messenger.script({true, true, true, true});
     int reviewed = -1;
+    QStringList shownLog;
     ModalDriver driver({on<TFormImport>([](TFormImport *f) { f->xmlButton()->click(); }),
                         on<QFileDialog>([&](QFileDialog *d) {
                             // In folder mode an empty name takes the folder the chooser shows.
@@ -372,7 +384,10 @@ void TestWiring::importFolderRefreshesQuarter()
                                 emit f->grid()->cellClicked(0, TFormEditObjectsNV::column(NvFlags::Import));
                             f->proceed();
                         }),
-                        on<TFormLog>([](TFormLog *l) { l->closeButton()->click(); })});
+                        on<TFormLog>([&shownLog](TFormLog *l) {
+                            shownLog = l->lines();
+                            l->closeButton()->click();
+                        })});
     w.mf->button(Command::ImportXml)->click();
     QVERIFY2(driver.seen.mid(0, 3)
                  == QStringList({QStringLiteral("TFormImport"), QStringLiteral("QFileDialog"), QStringLiteral("TFormEditObjectsNV")}),
@@ -382,6 +397,8 @@ void TestWiring::importFolderRefreshesQuarter()
                                  {year}).toInt();
     QCOMPARE(rows > 0, keepObject);
     QCOMPARE(w.quarterlyShown, shownBefore + 1);
+    QCOMPARE(shownLog, logLine.isEmpty() ? QStringList() : QStringList{logLine});
+    QCOMPARE(QFile::exists(w.folder.file(QStringLiteral("ImportLog.txt"))), withdrawnCode);
 }
 
 void TestWiring::importChooserClosed()
