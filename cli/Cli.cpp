@@ -216,6 +216,7 @@ int run(int argc, char **argv)
 
     CommandTable table;
     registerStorageCommands(table);
+    registerRequisiteCommands(table);
 
     const Command *command = nullptr;
     for (const Command &c : table)

@@ -100,6 +100,7 @@ QVariant parseNumber(const QString &column, const QString &text);
 bool parseFlag(const QString &column, const QString &text);
 
 void registerStorageCommands(CommandTable &table);
+void registerRequisiteCommands(CommandTable &table);
 
 int run(int argc, char **argv);
 

@@ -20,6 +20,12 @@ QVariant indexValue(const QString &text)
     return ok ? value : 0LL;
 }
 
+// An empty text is stored as an empty text, not NULL (a null QString would bind as NULL).
+QString stored(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 QString text(const QSqlQuery &q, const char *column)
 {
     return q.value(QString::fromLatin1(column)).toString();
@@ -145,15 +151,18 @@ SaveOutcome save(TDM &dm, Messenger &messenger, const OrgRequisites &r)
     const QDate regDate = parseRequisiteDate(r.regDate);
     QString sql = QStringLiteral("update \"ORGANIZATIONS\" set name = ?, sname = ?, inn = ?, kpp = ?, addj_index = ?, "
                                  "address = ?, addj_street = ?, director = ?, phonenumber = ?, org_scale = ?");
-    QVariantList values{r.name, r.sname, r.inn, r.kpp, indexValue(r.index), r.address, r.street, r.director, r.phone, r.scale};
+    QVariantList values{stored(r.name), stored(r.sname), stored(r.inn), stored(r.kpp), indexValue(r.index), stored(r.address),
+                        stored(r.street), stored(r.director), stored(r.phone), r.scale};
     if (regDate.isValid()) {
         sql += QStringLiteral(", reg_date = ?");
         values << regDate;
     }
     sql += QStringLiteral(", findivid = ?, sep_div = ?, okpo = ?, okved = ?, okonh = ?, okato = ?, oktmo = ?, okogu = ?, "
                           "okopf = ?, okfs = ? where \"_ID_ORG\" = ?");
-    values << int(r.foreignIndividual) << int(r.separateDivision) << r.okpo << r.okved << r.okonh << r.okato << r.oktmo
-           << r.okogu << r.okopf << r.okfs << r.id;
+    values << int(r.foreignIndividual) << int(r.separateDivision);
+    for (const QString *code : {&r.okpo, &r.okved, &r.okonh, &r.okato, &r.oktmo, &r.okogu, &r.okopf, &r.okfs})
+        values << stored(*code);
+    values << r.id;
     Sql::exec(dm.working(), sql, values);
     messenger.status(QStringLiteral("Данные организации изменены"));
     return SaveOutcome::Saved;

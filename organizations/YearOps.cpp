@@ -16,6 +16,12 @@ QVariant indexValue(const QString &text)
     return ok ? value : 0LL;
 }
 
+// An empty text is stored as an empty text, not NULL (a null QString would bind as NULL).
+QString stored(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 QString text(const QSqlQuery &q, const char *column)
 {
     return q.value(QString::fromLatin1(column)).toString();
@@ -206,9 +212,10 @@ SaveOutcome save(TDM &dm, Messenger &messenger, const YearRequisites &r)
                                  "director = ?, edoc_id = ?, rosprir = ?, okpo = ?, okved = ?, okonh = ?, okato = ?, "
                                  "oktmo = ?, okogu = ?, okopf = ?, okfs = ?, CompiledFormPost = ?, CompiledFormName = ?, "
                                  "CompilerPhone = ?");
-    QVariantList values{r.address, indexValue(r.index), r.street, r.phone, r.director, r.edocId, r.rosprir,
-                        r.okpo, r.okved, r.okonh, r.okato, r.oktmo, r.okogu, r.okopf, r.okfs,
-                        r.compiledFormPost, r.compiledFormName, r.compilerPhone};
+    QVariantList values{stored(r.address), indexValue(r.index)};
+    for (const QString *text : {&r.street, &r.phone, &r.director, &r.edocId, &r.rosprir, &r.okpo, &r.okved, &r.okonh, &r.okato,
+                                &r.oktmo, &r.okogu, &r.okopf, &r.okfs, &r.compiledFormPost, &r.compiledFormName, &r.compilerPhone})
+        values << stored(*text);
     const QDate date = parseRequisiteDate(r.documentDate);
     if (date.isValid()) {
         sql += QStringLiteral(", DocumentDate = ?");

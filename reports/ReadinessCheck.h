@@ -1,0 +1,31 @@
+#pragma once
+
+class Messenger;
+class TDM;
+
+// Whether a report for one object can be produced: the selection, the waste table of the year and the requisites
+// of the organization, the year and the object. Only reads; every message and question goes through the Messenger
+// in the order the report commands show them.
+namespace ReadinessCheck {
+
+enum class Outcome {
+    GoOn,      // the report may be written
+    Stopped,   // an error message ended the command
+    Cancelled  // a question was answered Cancel
+};
+
+struct Selection
+{
+    int yearId = -1;  // -1: no year chosen
+    int objectId = 0; // 0: the whole organization
+};
+
+// Everything before writing the XML file, the object summary included.
+Outcome xml(TDM &dm, Messenger &messenger, const Selection &selection);
+
+// The Excel command before its save-options dialog: selection, object, object summary.
+Outcome excelPreconditions(TDM &dm, Messenger &messenger, const Selection &selection);
+// The Excel command after the save-options dialog: requisites (warnings only), hazard class 0, graphs 3(4) and 15.
+Outcome excel(TDM &dm, Messenger &messenger, const Selection &selection);
+
+} // namespace ReadinessCheck
