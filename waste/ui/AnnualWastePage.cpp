@@ -14,9 +14,9 @@ namespace {
 // Name, code, class, transfer button, graphs 1..15: fits 1366 pixels with the fixed columns in view.
 QList<int> columnWidths()
 {
-    QList<int> widths{300, 92, 86, 62};
+    QList<int> widths{240, 132, 116, 62};
     for (int g = 1; g <= WasteGraph::Count; ++g)
-        widths << 84;
+        widths << 100;
     return widths;
 }
 } // namespace

@@ -4,11 +4,36 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
+#include <QTextLayout>
 #include <QToolTip>
+
+#include <cmath>
 
 namespace {
 constexpr int padding = 6;
-constexpr int maxLinesPerCell = 6;
+constexpr int maxLinesPerCell = 8;
+
+// Words wrap at blanks; a word wider than the cell breaks where it must rather than being cut off.
+QTextOption wrapOption()
+{
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
+int wrappedHeight(const QFont &font, const QString &text, int width)
+{
+    QTextLayout layout(text, font);
+    layout.setTextOption(wrapOption());
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height += line.height();
+    }
+    layout.endLayout();
+    return int(std::ceil(height));
+}
 } // namespace
 
 BandedHeaderView::BandedHeaderView(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
@@ -18,7 +43,21 @@ BandedHeaderView::BandedHeaderView(QWidget *parent) : QHeaderView(Qt::Horizontal
     setDefaultAlignment(Qt::AlignCenter);
     connect(this, &QHeaderView::sectionResized, this, [this] { invalidate(); });
     connect(this, &QHeaderView::sectionCountChanged, this, [this] { invalidate(); });
-    connect(this, &QHeaderView::headerDataChanged, this, [this] { invalidate(); });
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    setFont(small);
+}
+
+void BandedHeaderView::setModel(QAbstractItemModel *model)
+{
+    if (this->model())
+        disconnect(this->model(), nullptr, this, nullptr);
+    QHeaderView::setModel(model);
+    if (model) {
+        connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { invalidate(); });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { invalidate(); });
+    }
+    invalidate();
 }
 
 void BandedHeaderView::followBands(BandedHeaderView *leader)
@@ -113,9 +152,8 @@ void BandedHeaderView::computeBands() const
                 int width = 0;
                 for (int v : run)
                     width += sectionSize(this->logicalIndex(v));
-                const QRect needed = fm.boundingRect(QRect(0, 0, qMax(8, width - padding), line * maxLinesPerCell),
-                                                     Qt::AlignCenter | Qt::TextWordWrap, c.text);
-                const int want = qMin(needed.height(), line * maxLinesPerCell) + padding;
+                const int room = qMax(8, width - padding);
+                const int want = qMin(wrappedHeight(font(), c.text, room), line * maxLinesPerCell) + padding;
                 int have = 0;
                 for (int b = band; b <= last; ++b)
                     have += m_heights.at(b);
@@ -225,8 +263,12 @@ void BandedHeaderView::paintEvent(QPaintEvent *event)
             painter.save();
             style()->drawControl(QStyle::CE_HeaderSection, &option, &painter, this);
             painter.setPen(palette().color(QPalette::ButtonText));
-            painter.drawText(rect.adjusted(padding / 2, padding / 2, -padding / 2, -padding / 2),
-                             Qt::AlignCenter | Qt::TextWordWrap, c.text);
+            const QRect textRect = rect.adjusted(padding / 2, padding / 2, -padding / 2, -padding / 2);
+            const int textHeight = qMin(wrappedHeight(font(), c.text, textRect.width()), textRect.height());
+            const QRectF centred(textRect.left(), textRect.top() + (textRect.height() - textHeight) / 2.0,
+                                 textRect.width(), textHeight);
+            painter.setClipRect(rect);
+            painter.drawText(centred, c.text, wrapOption());
             painter.restore();
         }
     }

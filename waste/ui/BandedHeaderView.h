@@ -22,6 +22,7 @@ public:
     QRect cellRect(int logicalIndex, int band) const;
 
     QSize sizeHint() const override;
+    void setModel(QAbstractItemModel *model) override;
 
 signals:
     void bandsChanged();

@@ -70,7 +70,7 @@ FkkoPickerWindow::FkkoPickerWindow(const WasteUiContext &context, WasteTable tab
     m_own->setSelectionMode(QAbstractItemView::SingleSelection);
     m_own->setEditTriggers(QAbstractItemView::AllEditTriggers);
     setUpList(m_own);
-    m_own->setColumnWidth(0, 120);
+    m_own->setColumnWidth(0, 150);
     m_own->setColumnWidth(1, 560);
     m_own->horizontalHeader()->setStretchLastSection(true);
     m_own->installEventFilter(this);

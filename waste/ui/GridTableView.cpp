@@ -152,6 +152,7 @@ void GridTableView::updateGeometries()
 {
     QTableView::updateGeometries();
     updateFrozenGeometry();
+    emit geometriesUpdated();
 }
 
 void GridTableView::setReadOnly(bool readOnly)

@@ -38,6 +38,8 @@ signals:
     void entryActivated(const QModelIndex &index);
     void buttonClicked(const QModelIndex &index);
     void readOnlyTyping();
+    // Headers and scroll bars were laid out anew.
+    void geometriesUpdated();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -31,7 +31,7 @@ GroupedGrid::GroupedGrid(QWidget *parent) : QWidget(parent), m_view(new GridTabl
     connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         m_footer->setColumnWidth(logical, size);
     });
-    connect(m_view->verticalHeader(), &QHeaderView::geometriesChanged, this, [this] { syncFooter(); });
+    connect(m_view, &GridTableView::geometriesUpdated, this, [this] { syncFooter(); });
 }
 
 void GroupedGrid::setModels(GroupedRowsModel *model, FooterModel *footer)
@@ -94,8 +94,9 @@ void GroupedGrid::setReadOnly(bool readOnly)
 void GroupedGrid::syncFooter()
 {
     const int rows = m_footerModel ? m_footerModel->rowCount() : 0;
-    m_footer->setVisible(m_footerVisible && rows > 0);
-    if (!m_footer->isVisible())
+    const bool shown = m_footerVisible && rows > 0;
+    m_footer->setVisible(shown);
+    if (!shown)
         return;
     // The strip's row indicator is as wide as the grid's, so its columns start where the grid's do.
     m_footer->verticalHeader()->setFixedWidth(m_view->verticalHeader()->width());

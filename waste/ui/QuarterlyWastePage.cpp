@@ -13,9 +13,9 @@
 namespace {
 QList<int> columnWidths()
 {
-    QList<int> widths{330, 92, 86};
+    QList<int> widths{296, 132, 116};
     for (int g = 1; g <= WasteGraph::Count; ++g)
-        widths << 84;
+        widths << 118;
     return widths;
 }
 } // namespace
