@@ -2,7 +2,7 @@
 
 #include "AnnualGridModel.h"
 #include "AnnualWastePage.h"
-#include "BurialObjectsPanel.h"
+#include "BurialFieldsBinding.h"
 #include "CatalogueSearch.h"
 #include "DatabaseCreator.h"
 #include "GridTableView.h"
@@ -141,8 +141,15 @@ int preview(const QString &what, WasteUiContext &context, const QString &iniPath
     tabs->addTab(annual, QStringLiteral("Форма 2-ТП"));
     window.setCentralWidget(tabs);
     auto *bar = window.addToolBar(QStringLiteral("Форма 2-ТП (отходы)"));
-    bar->addWidget(annual->burialPanel());
-    annual->burialPanel()->show();
+    auto *count = new QLineEdit;
+    auto *notStandard = new QLineEdit;
+    auto *area = new QLineEdit;
+    for (QLineEdit *edit : {count, notStandard, area}) {
+        edit->setFixedWidth(60);
+        bar->addWidget(edit);
+    }
+    auto *burial = new BurialFieldsBinding(context, count, notStandard, area, &window);
+    burial->showYear();
     bar->addSeparator();
     bar->addAction(annual->addWasteAction());
     bar->addAction(annual->deleteWasteAction());

@@ -217,6 +217,10 @@ int run(int argc, char **argv)
     CommandTable table;
     registerStorageCommands(table);
     registerRequisiteCommands(table);
+    registerUpdateCommands(table);
+    registerWasteCommands(table);
+    registerImportCommands(table);
+    registerReportCommands(table);
 
     const Command *command = nullptr;
     for (const Command &c : table)

@@ -101,6 +101,10 @@ bool parseFlag(const QString &column, const QString &text);
 
 void registerStorageCommands(CommandTable &table);
 void registerRequisiteCommands(CommandTable &table);
+void registerUpdateCommands(CommandTable &table);
+void registerWasteCommands(CommandTable &table);
+void registerImportCommands(CommandTable &table);
+void registerReportCommands(CommandTable &table);
 
 int run(int argc, char **argv);
 

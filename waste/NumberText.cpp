@@ -148,6 +148,11 @@ QString quarterlyCellText(const std::optional<double> &value)
     return withComma(s);
 }
 
+QString quarterlyFooterText(const std::optional<double> &value)
+{
+    return value ? quarterlyCellText(value) : QStringLiteral("0");
+}
+
 QString annualFooterText(const std::optional<double> &value)
 {
     if (!value)

@@ -45,6 +45,8 @@ QString generalText(double value);
 QString annualCellText(const std::optional<double> &value);
 // Quarterly cell and footer: mask "0.###############" (no exponent, up to 15 significant digits).
 QString quarterlyCellText(const std::optional<double> &value);
+// Quarterly footer: as the cell, an empty sum (no rows) shows "0".
+QString quarterlyFooterText(const std::optional<double> &value);
 // Annual footer: at most 10 significant digits, exactly 3 decimals, grouped thousands; NULL (no rows) is "0,000".
 QString annualFooterText(const std::optional<double> &value);
 

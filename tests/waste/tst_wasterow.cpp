@@ -1,4 +1,5 @@
 #include "NumberText.h"
+#include "WasteRules.h"
 #include "WasteRow.h"
 
 #include <QTest>
@@ -43,6 +44,12 @@ private slots:
     void quantityReportText();
     void displayTexts_data();
     void displayTexts();
+    void invalidCells_data();
+    void invalidCells();
+    void cellBackground();
+    void dangerClassEditing_data();
+    void dangerClassEditing();
+    void burialFigures();
 };
 
 void TestWasteRow::roundDecimals_data()
@@ -325,6 +332,83 @@ void TestWasteRow::displayTexts()
     QCOMPARE(NumberText::quarterlyCellText(value), quarterlyCell);
     QCOMPARE(NumberText::annualFooterText(std::nullopt), QStringLiteral("0,000"));
     QCOMPARE(NumberText::annualCellText(std::nullopt), QString());
+    QCOMPARE(NumberText::quarterlyFooterText(std::nullopt), QStringLiteral("0"));
+    QCOMPARE(NumberText::quarterlyFooterText(value), quarterlyCell);
+}
+
+void TestWasteRow::invalidCells_data()
+{
+    QTest::addColumn<Graphs>("graphs");
+    QTest::addColumn<std::optional<int>>("dangerClass");
+    QTest::addColumn<QList<int>>("red");
+    using C = std::optional<int>;
+    QTest::newRow("valid") << Graphs{{3, 5}, {4, 5}} << C(4) << QList<int>{};
+    QTest::newRow("class 0") << Graphs{} << C(0) << QList<int>{WasteColumn::DangerClass};
+    QTest::newRow("no class") << Graphs{} << C() << QList<int>{WasteColumn::DangerClass};
+    QTest::newRow("import above receipt") << Graphs{{3, 3}, {4, 5}} << C(1) << QList<int>{4};
+    QTest::newRow("negative computed graphs") << Graphs{{7, -1}, {12, -0.001}, {15, -2}} << C(2) << QList<int>{7, 12, 15};
+    QTest::newRow("negative entered graph is not painted") << Graphs{{2, -1}} << C(3) << QList<int>{};
+}
+
+void TestWasteRow::invalidCells()
+{
+    QFETCH(Graphs, graphs);
+    QFETCH(std::optional<int>, dangerClass);
+    QFETCH(QList<int>, red);
+    WasteRow row = rowWith(graphs);
+    row.dangerClass = dangerClass;
+    for (int column : {WasteColumn::Name, WasteColumn::Fkko, WasteColumn::DangerClass, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15})
+        QCOMPARE(WasteRules::isInvalidCell(row, column), red.contains(column));
+}
+
+void TestWasteRow::cellBackground()
+{
+    WasteRow red;
+    red.dangerClass = 0;
+    const int cls = WasteColumn::DangerClass;
+    QCOMPARE(WasteRules::cellBackground(red, cls, true, false, false, false), std::optional<unsigned>(0xCCE0F7));
+    QCOMPARE(WasteRules::cellBackground(red, WasteColumn::Name, true, false, false, false), std::optional<unsigned>(0xCCE0F7));
+    QCOMPARE(WasteRules::cellBackground(red, cls, false, false, false, true), std::optional<unsigned>(0xFF8080));
+    QCOMPARE(WasteRules::cellBackground(red, cls, false, true, false, true), std::optional<unsigned>(0xFF9999));
+    QCOMPARE(WasteRules::cellBackground(red, cls, false, true, true, true), std::optional<unsigned>(0xFF8080));
+    QCOMPARE(WasteRules::cellBackground(red, cls, false, true, false, false), std::optional<unsigned>(0xFF8080));
+    QCOMPARE(WasteRules::cellBackground(red, 2, false, true, false, true), std::nullopt);
+}
+
+void TestWasteRow::dangerClassEditing_data()
+{
+    QTest::addColumn<QString>("fkko");
+    QTest::addColumn<bool>("classEditable");
+    QTest::newRow("code ends in 3") << QStringLiteral("11101301493") << false;
+    QTest::newRow("code ends in 0") << QStringLiteral("11101301490") << true;
+    QTest::newRow("no code") << QString() << false;
+    QTest::newRow("empty code") << QStringLiteral("") << true;
+}
+
+void TestWasteRow::dangerClassEditing()
+{
+    QFETCH(QString, fkko);
+    QFETCH(bool, classEditable);
+    WasteRow row;
+    row.fkko = fkko;
+    QCOMPARE(WasteRules::updateDangerClassEditing(WasteColumn::DangerClass, row), classEditable);
+    QVERIFY(WasteRules::updateDangerClassEditing(2, row));
+    QVERIFY(WasteRules::updateDangerClassEditing(WasteColumn::Name, row));
+    // The own list follows its own setting.
+    QCOMPARE(WasteRules::ownClassEditable(fkko, false), classEditable || fkko.isNull());
+    QVERIFY(WasteRules::ownClassEditable(fkko, true));
+}
+
+void TestWasteRow::burialFigures()
+{
+    using WasteRules::isBurialNotStandardInvalid;
+    QVERIFY(!isBurialNotStandardInvalid(QVariant(3.0), QVariant(3.0)));
+    QVERIFY(isBurialNotStandardInvalid(QVariant(2.0), QVariant(3.0)));
+    QVERIFY(isBurialNotStandardInvalid(QVariant(QMetaType(QMetaType::Double)), QVariant(1.0)));
+    QVERIFY(!isBurialNotStandardInvalid(QVariant(1.0), QVariant(QMetaType(QMetaType::Double))));
+    QCOMPARE(WasteRules::classFromCode(QStringLiteral("11101301494")).dangerClass, std::optional<int>(4));
+    QVERIFY(!WasteRules::classFromCode(QStringLiteral("123X")).ok);
+    QVERIFY(!WasteRules::classFromCode(QString()).dangerClass);
 }
 
 QTEST_GUILESS_MAIN(TestWasteRow)

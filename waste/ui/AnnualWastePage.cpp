@@ -1,7 +1,6 @@
 #include "AnnualWastePage.h"
 
 #include "AnnualGridModel.h"
-#include "BurialObjectsPanel.h"
 #include "GridTableView.h"
 #include "GroupedGrid.h"
 #include "TDM.h"
@@ -24,11 +23,9 @@ QList<int> columnWidths()
 AnnualWastePage::AnnualWastePage(const WasteUiContext &context, QWidget *parent)
     : WastePageBase(context, parent),
       m_annualModel(new AnnualGridModel(m_table, *context.dm, *context.messenger, *context.selection, this)),
-      m_burial(new BurialObjectsPanel(context, this)),
       m_add(new QAction(QStringLiteral("Добавить отход"), this)),
       m_delete(new QAction(QStringLiteral("Удалить отход"), this))
 {
-    m_burial->hide(); // the main window puts it on its ribbon
     attach(m_annualModel, columnWidths());
     m_annualModel->setReadOnly(true);
     m_grid->setReadOnly(true);
@@ -54,7 +51,6 @@ void AnnualWastePage::yearChanged()
     const bool hasYear = m_context.selection->hasYear();
     m_add->setEnabled(hasYear);
     m_delete->setEnabled(hasYear);
-    m_burial->showYear();
     if (hasYear)
         show2tp(0);
     else

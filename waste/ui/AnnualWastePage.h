@@ -6,12 +6,10 @@
 #include <functional>
 
 class AnnualGridModel;
-class BurialObjectsPanel;
 class QAction;
 
 // The central page "Форма 2-ТП": the annual grid of the current year, for one object (editable) or the whole
-// organization (read only). Its ribbon commands are the page's actions and the burial-object panel, which the main
-// window places on its tab "Форма 2-ТП (отходы)".
+// organization (read only). Its ribbon commands are the page's slots (and actions, for a window without a ribbon).
 class AnnualWastePage : public WastePageBase
 {
     Q_OBJECT
@@ -25,7 +23,6 @@ public:
     AnnualGridModel *model() const { return m_annualModel; }
     QAction *addWasteAction() const { return m_add; }
     QAction *deleteWasteAction() const { return m_delete; }
-    BurialObjectsPanel *burialPanel() const { return m_burial; }
 
     // "Перенос веществ" of a stored row (its _ID_2TP); the objects' transfer dialog is wired here. The table is
     // reloaded afterwards by whoever moved the row (show2tp).
@@ -35,7 +32,7 @@ public slots:
     // show2tp: mode 0 the whole organization (read only), mode 5 the rows of `objectId`; any other mode reloads
     // the current view.
     void show2tp(int mode, int objectId = 0);
-    // The year became current or went away: its figures, the whole-organization view, the commands' state.
+    // The year became current or went away: the whole-organization view, the commands' state.
     void yearChanged();
     // clearYear: the table closes.
     void closeTable();
@@ -58,7 +55,6 @@ private:
 
     AnnualTable m_table;
     AnnualGridModel *m_annualModel;
-    BurialObjectsPanel *m_burial;
     QAction *m_add;
     QAction *m_delete;
 };
