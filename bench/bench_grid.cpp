@@ -1,6 +1,7 @@
 #include "BenchUtil.h"
 
 #include "AnnualGridModel.h"
+#include "AnnualTable.h"
 #include "AnnualWastePage.h"
 #include "BurialFieldsBinding.h"
 #include "CatalogueSearch.h"
@@ -224,6 +225,18 @@ int main(int argc, char **argv)
         return preview(QString::fromLocal8Bit(argv[2]), context, dir.filePath(QStringLiteral("settings.ini")));
     }
 
+    // The stored rows are balanced first (the first load writes graphs 7, 12 and 15 once, as after a build).
+    {
+        AnnualTable warm;
+        QElapsedTimer t;
+        t.start();
+        const AnnualTable::LoadResult loaded = warm.load(dm.working(), demo.year, 0);
+        report(QStringLiteral("first load that balances and rewrites %1 rows (core only, once)").arg(loaded.rewritten),
+               t.nsecsElapsed() / 1e6);
+        report(QStringLiteral("annual table load, 20000 rows (core only), median of 5"), medianMs(5, [&] {
+            warm.load(dm.working(), demo.year, 0);
+        }));
+    }
     QWidget window;
     window.resize(1366, 700);
     AnnualWastePage *annual = nullptr;
@@ -244,6 +257,11 @@ int main(int argc, char **argv)
     }
     report(QStringLiteral("show2tp to first paint, median of 5"), medianMs(5, [&] {
         annual->show2tp(0);
+        paint(&window);
+    }));
+    report(QStringLiteral("grid part: regroup 20000 rows, footers and paint, median of 5"), medianMs(5, [&] {
+        annual->model()->reload();
+        annual->updateFooters();
         paint(&window);
     }));
     GridTableView *view = annual->grid()->view();

@@ -34,6 +34,7 @@ AnnualWastePage::AnnualWastePage(const WasteUiContext &context, QWidget *parent)
     connect(m_grid->view(), &GridTableView::readOnlyTyping, this, [this] {
         AnnualTable::checkTyping(*m_context.messenger, *m_context.selection);
     });
+    connect(m_grid->view(), &GridTableView::deleteRequested, this, &AnnualWastePage::b_delGarbageClick);
     connect(m_grid->view(), &GridTableView::buttonClicked, this, [this](const QModelIndex &index) {
         const int entry = m_annualModel->entryAt(index.row());
         if (m_annualModel->isReadOnly() || entry < 0 || !transferRow)

@@ -67,6 +67,20 @@ void GridTableView::setModel(QAbstractItemModel *model)
         return;
     // Leaving a column posts the row, as leaving the row does (the view connects that one itself).
     connect(selectionModel(), &QItemSelectionModel::currentColumnChanged, model, &QAbstractItemModel::submit);
+    // Regrouping resets the model: the cursor stays on its entry.
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        GroupedRowsModel *grouped = groupedModel();
+        const QModelIndex current = currentIndex();
+        m_keptEntry = grouped && current.isValid() ? grouped->entryAt(current.row()) : -1;
+        m_keptColumn = current.isValid() ? current.column() : 0;
+    });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        GroupedRowsModel *grouped = groupedModel();
+        const int row = grouped && m_keptEntry >= 0 ? grouped->rowOfEntry(m_keptEntry) : -1;
+        m_keptEntry = -1;
+        if (row >= 0)
+            selectionModel()->setCurrentIndex(this->model()->index(row, m_keptColumn), QItemSelectionModel::ClearAndSelect);
+    });
     if (m_frozen) {
         m_frozen->QTableView::setModel(model);
         m_frozen->setSelectionModel(selectionModel());
@@ -240,6 +254,12 @@ void GridTableView::keyPressEvent(QKeyEvent *event)
         default:
             break;
         }
+    }
+    if (event->key() == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier) && state() != EditingState) {
+        if (!m_readOnly && grouped && grouped->entryAt(current.row()) >= 0)
+            emit deleteRequested();
+        event->accept();
+        return;
     }
     if (m_readOnly && !event->text().isEmpty() && event->text().at(0).isDigit()) {
         emit readOnlyTyping();

@@ -38,6 +38,8 @@ signals:
     void entryActivated(const QModelIndex &index);
     void buttonClicked(const QModelIndex &index);
     void readOnlyTyping();
+    // Ctrl+Delete on an entry row: the grid's own deletion (the page asks first).
+    void deleteRequested();
     // Headers and scroll bars were laid out anew.
     void geometriesUpdated();
 
@@ -67,4 +69,6 @@ private:
     int m_frozenCount = 0;
     bool m_readOnly = false;
     bool m_pressedEditable = false;
+    int m_keptEntry = -1; // entry at the cursor while the model is reset (regrouping)
+    int m_keptColumn = 0;
 };

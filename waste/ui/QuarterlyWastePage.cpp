@@ -37,6 +37,7 @@ QuarterlyWastePage::QuarterlyWastePage(const WasteUiContext &context, QWidget *p
         connect(action, &QAction::triggered, this, [this, q] { sSB_Q1Click(q); });
     }
     markQuarter();
+    connect(m_grid->view(), &GridTableView::deleteRequested, this, &QuarterlyWastePage::sSB_delGarbageQClick);
     connect(m_add, &QAction::triggered, this, &QuarterlyWastePage::sSB_addGarbageQClick);
     connect(m_delete, &QAction::triggered, this, &QuarterlyWastePage::sSB_delGarbageQClick);
     connect(m_clear, &QAction::triggered, this, &QuarterlyWastePage::sSB_clearTableQClick);
