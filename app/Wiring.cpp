@@ -1,5 +1,6 @@
 #include "Wiring.h"
 
+#include "ObjectWindows.h"
 #include "ReportActions.h"
 #include "TMF.h"
 
@@ -15,6 +16,8 @@
 #include <QAbstractButton>
 
 namespace {
+
+void reloadAnnual(TMF &mf);
 
 // The waste grids on the pages "Квартальные отчеты" and "Форма 2-ТП", the burial fields, the settings dialog.
 void wireWasteWindows(TMF &mf)
@@ -35,10 +38,10 @@ void wireWasteWindows(TMF &mf)
     TMF::Hooks &hooks = mf.hooks();
     hooks.organizationChosen = [waste, sync](int) { sync(); waste->organizationChosen(); };
     hooks.showBurialFigures = [waste, sync] { sync(); waste->showBurialFigures(); };
+    // The view of the current object: 0 the whole organization, else that object's rows.
     hooks.show2tp = [&mf, waste, sync] {
         sync();
-        waste->annualPage()->show2tp(0);
-        mf.setCurrentObject(0);
+        waste->annualPage()->show2tp(mf.currentObject() == 0 ? 0 : 5, mf.currentObject());
     };
     hooks.show2tpQ = [waste, sync] { sync(); waste->quarterlyPage()->show2tpQ(); };
     // The row is posted in the quarter it belongs to, before the quarter changes.
@@ -52,6 +55,60 @@ void wireWasteWindows(TMF &mf)
     mf.setCommand(TMF::Command::DeleteWasteQuarter, [waste, sync] { sync(); waste->quarterlyPage()->sSB_delGarbageQClick(); });
     mf.setCommand(TMF::Command::ClearQuarter, [waste, sync] { sync(); waste->quarterlyPage()->sSB_clearTableQClick(); });
     mf.setCommand(TMF::Command::Settings, [waste] { waste->settings()->exec(); });
+    // "Перенос веществ": the row moves to another object of the year; the view is shown again.
+    waste->annualPage()->transferRow = [&mf, waste](int rowId) {
+        const int index = waste->annualPage()->table().indexOf(rowId);
+        const int objectId = index >= 0 ? waste->annualPage()->table().row(index).objectId : 0;
+        mf.protect([&] {
+            if (ObjectWindows::transferRow(mf.dm(), mf.messenger(), &mf, mf.currentOrganization(), mf.currentYear(),
+                                           rowId, objectId))
+                reloadAnnual(mf);
+        });
+    };
+}
+
+// The annual table again in the view it had (hooks().show2tp reads the current object).
+void reloadAnnual(TMF &mf)
+{
+    if (mf.hooks().show2tp)
+        mf.hooks().show2tp();
+}
+
+void wireObjectCommands(TMF &mf)
+{
+    mf.setCommand(TMF::Command::ObjectManager, [&mf] {
+        QList<int> changed;
+        ObjectWindows::manageObjects(mf.dm(), mf.messenger(), &mf, mf.currentYear(), &changed);
+        if (mf.hooks().loadObjects)
+            mf.hooks().loadObjects();
+        if (!changed.isEmpty() && (mf.currentObject() == 0 || changed.contains(mf.currentObject())))
+            reloadAnnual(mf);
+    }, TMF::Needs::Year);
+    mf.setCommand(TMF::Command::ChooseObject, [&mf] {
+        if (const std::optional<int> object = ObjectWindows::pickObject(mf.dm(), mf.messenger(), &mf, mf.currentYear(), mf.currentObject())) {
+            mf.setCurrentObject(*object);
+            reloadAnnual(mf);
+        }
+    }, TMF::Needs::Year);
+    mf.setCommand(TMF::Command::BuildAnnual, [&mf] {
+        if (mf.hooks().postQuarterlyEdit)
+            mf.hooks().postQuarterlyEdit();
+        if (!ObjectWindows::buildAnnual(mf.dm(), mf.messenger(), &mf, mf.currentYear()))
+            return;
+        mf.setCurrentObject(0);
+        if (mf.hooks().loadObjects)
+            mf.hooks().loadObjects();
+        reloadAnnual(mf);
+        mf.selectMenuTab(int(TMF::Page::Annual) + 1);
+    }, TMF::Needs::Year);
+    mf.setCommand(TMF::Command::CarryOver, [&mf] {
+        if (ObjectWindows::carryOver(mf.dm(), mf.messenger(), &mf, mf.currentYear(), mf.currentObject()))
+            reloadAnnual(mf);
+    }, TMF::Needs::Year);
+    mf.setCommand(TMF::Command::ClearAnnual, [&mf] {
+        if (ObjectWindows::clearAnnual(mf.dm(), mf.messenger(), mf.currentYear()))
+            reloadAnnual(mf);
+    }, TMF::Needs::Year);
 }
 
 } // namespace
@@ -60,8 +117,6 @@ void wireCommands(TMF &mf)
 {
     // Each subsystem adds its line here, e.g.
     // mf.setCommand(TMF::Command::EditOrganization, [&mf] { ... }, TMF::Needs::Organization);
-    (void)mf;
-
     // Reports: the readiness checks guard the selection themselves.
     const auto selection = [&mf] { return ReportCommands::Selection{mf.currentYear(), mf.currentObject()}; };
     mf.setCommand(TMF::Command::ExportXml, [&mf, selection] {
@@ -74,5 +129,6 @@ void wireCommands(TMF &mf)
         ReportActions::openReportFolder(&mf, mf.dm(), mf.messenger(), selection());
     });
 
+    wireObjectCommands(mf);
     wireWasteWindows(mf);
 }

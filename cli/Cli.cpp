@@ -221,6 +221,7 @@ int run(int argc, char **argv)
     registerWasteCommands(table);
     registerImportCommands(table);
     registerReportCommands(table);
+    registerObjectCommands(table);
 
     const Command *command = nullptr;
     for (const Command &c : table)

@@ -105,6 +105,7 @@ void registerUpdateCommands(CommandTable &table);
 void registerWasteCommands(CommandTable &table);
 void registerImportCommands(CommandTable &table);
 void registerReportCommands(CommandTable &table);
+void registerObjectCommands(CommandTable &table);
 
 int run(int argc, char **argv);
 

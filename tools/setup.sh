@@ -12,7 +12,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libqt6opengl6-dev libgl-dev
     firebird3.0-server-core libfbclient2 firebird3.0-utils firebird-dev
     zlib1g-dev libxlsxwriter-dev libssl-dev
-    fonts-dejavu-core xvfb xauth python3 openssl
+    fonts-dejavu-core xvfb xauth python3 openssl unzip
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -558,10 +558,11 @@ void TestMainWindow::informationWindow()
 void TestMainWindow::splashFadesIn()
 {
     TSplash splash;
-    splash.start();
-    QCOMPARE(splash.alpha(), 0);
+    // The wait counts from start(), so the clock must start first.
     QElapsedTimer clock;
     clock.start();
+    splash.start();
+    QCOMPARE(splash.alpha(), 0);
     splash.waitAtLeast(400);
     QVERIFY(clock.elapsed() >= 400);
     // 17 steps of 15 ms; a busy machine may deliver the timer late, never skip a step.

@@ -1,0 +1,130 @@
+#include "ObjectWindows.h"
+
+#include "AnnualBuild.h"
+#include "AnnualClear.h"
+#include "CarryOver.h"
+#include "DbError.h"
+#include "Messenger.h"
+#include "ObjectTree.h"
+#include "RowMove.h"
+#include "TFormEditObjectsNV.h"
+#include "WasteMessages.h"
+#include "TFormObjects.h"
+#include "TFormPickObject.h"
+#include "TFormTransferGarbage.h"
+#include "WindowRecordChooser.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+
+namespace ObjectWindows {
+
+namespace {
+
+bool hasYear(Messenger &messenger, int yearId)
+{
+    if (yearId > 0)
+        return true;
+    messenger.guard(WasteMessages::noYear());
+    return false;
+}
+
+} // namespace
+
+bool manageObjects(TDM &dm, Messenger &messenger, QWidget *parent, int yearId, QList<int> *changed)
+{
+    if (!hasYear(messenger, yearId))
+        return false;
+    TFormObjects form(dm, messenger, yearId, parent);
+    QList<int> ids;
+    QObject::connect(&form, &TFormObjects::objectEdited, &form, [&](int id) { ids << id; });
+    QObject::connect(&form, &TFormObjects::objectDeleted, &form, [&](int id) { ids << id; });
+    try {
+        form.exec();
+    } catch (const DbError &e) {
+        messenger.error(e.message());
+    }
+    if (changed)
+        *changed = ids;
+    return !ids.isEmpty();
+}
+
+std::optional<int> pickObject(TDM &dm, Messenger &messenger, QWidget *parent, int yearId, int currentObject)
+{
+    if (!hasYear(messenger, yearId))
+        return std::nullopt;
+    TFormPickObject form(dm, yearId, currentObject, parent);
+    if (form.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return form.kind() == ObjectTree::ObjectKind ? form.id() : 0;
+}
+
+bool transferRow(TDM &dm, Messenger &messenger, QWidget *parent, int orgId, int yearId, int rowId, int rowObjectId)
+{
+    TFormTransferGarbage form(dm, orgId, yearId, rowObjectId, rowId != 0, parent);
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    try {
+        return RowMove::move(dm, rowId, form.objectId()) == RowMove::Outcome::Moved;
+    } catch (const DbError &e) {
+        messenger.error(e.message());
+        return false;
+    }
+}
+
+bool buildAnnual(TDM &dm, Messenger &messenger, QWidget *, int yearId)
+{
+    try {
+        return AnnualBuild::build(dm, messenger, yearId).outcome == AnnualBuild::Outcome::Built;
+    } catch (const DbError &e) {
+        messenger.error(e.message());
+        return false;
+    }
+}
+
+bool carryOver(TDM &dm, Messenger &messenger, QWidget *parent, int yearId, int objectId)
+{
+    WindowRecordChooser chooser(parent);
+    QProgressDialog progress(QStringLiteral("Перенос остатков с прошлого года..."), QString(), 0, 1, parent);
+    progress.setWindowTitle(QStringLiteral("Остаток с прошлого года"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoClose(true);
+    QElapsedTimer sinceRepaint;
+    sinceRepaint.start();
+    // The window stays responsive between rows; the bar moves at most every 150 ms.
+    auto step = [&](int done, int total) {
+        if (done != total && sinceRepaint.elapsed() < 150)
+            return;
+        sinceRepaint.restart();
+        progress.setMaximum(total);
+        progress.setValue(done);
+        QCoreApplication::processEvents();
+    };
+    try {
+        return CarryOver::run(dm, messenger, yearId, objectId, chooser, step).outcome == CarryOver::Outcome::Done;
+    } catch (const DbError &e) {
+        progress.reset();
+        messenger.error(e.message());
+        return false;
+    }
+}
+
+bool clearAnnual(TDM &dm, Messenger &messenger, int yearId)
+{
+    try {
+        return AnnualClear::clear(dm, messenger, yearId);
+    } catch (const DbError &e) {
+        messenger.error(e.message());
+        return false;
+    }
+}
+
+void editObjectsNv(TDM &dm, QWidget *parent, int yearId, int quarter)
+{
+    TFormEditObjectsNV form(dm, yearId, quarter, parent);
+    form.exec();
+}
+
+} // namespace ObjectWindows
