@@ -11,7 +11,6 @@ using RequisiteValues::text;
 
 namespace {
 
-
 int yearEdge(TDM &dm, int orgId, const char *order)
 {
     const QVariant id = Sql::scalar(dm.working(),
