@@ -2,6 +2,8 @@
 
 #include "ConnectToBase.h"
 #include "DbError.h"
+#include "OrganizationOps.h"
+#include "YearOps.h"
 #include "TDM.h"
 
 #include <QCoreApplication>
@@ -131,6 +133,26 @@ int notFound(Context &context, int id)
 {
     context.messenger->error(QStringLiteral("Запись с кодом %1 не найдена.").arg(id));
     return Refused;
+}
+
+TDM *openYear(Context &context, int yearId)
+{
+    TDM *dm = context.open();
+    if (dm && YearOps::organizationOf(*dm, yearId) == 0) {
+        notFound(context, yearId);
+        return nullptr;
+    }
+    return dm;
+}
+
+TDM *openOrganization(Context &context, int orgId)
+{
+    TDM *dm = context.open();
+    if (dm && !OrganizationOps::exists(*dm, orgId)) {
+        notFound(context, orgId);
+        return nullptr;
+    }
+    return dm;
 }
 
 QList<QPair<QString, QString>> columnValues(const QStringList &pairs)

@@ -90,6 +90,9 @@ QString numberText(double value);
 
 // "Запись с кодом <id> не найдена." and exit 1.
 int notFound(Context &context, int id);
+// Open the databases and check that the year (organization) exists; null after the refusal was printed.
+TDM *openYear(Context &context, int yearId);
+TDM *openOrganization(Context &context, int orgId);
 
 // COLUMN=VALUE pairs, column names upper-cased; usage error on a pair without "=" or a key column.
 QList<QPair<QString, QString>> columnValues(const QStringList &pairs);

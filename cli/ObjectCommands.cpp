@@ -35,11 +35,9 @@ int objectAdd(Context &c, const Args &args)
     args.expectCount(2, 2);
     args.expectOptions({});
     const int yearId = args.id(0);
-    TDM *dm = c.open();
+    TDM *dm = openYear(c, yearId);
     if (!dm)
         return Refused;
-    if (YearOps::organizationOf(*dm, yearId) == 0)
-        return notFound(c, yearId);
     const std::optional<int> id = ObjectOps::add(*dm, yearId, args.at(1));
     if (!id) {
         c.messenger->error(emptyNameText());
@@ -95,11 +93,9 @@ int objectsNv(Context &c, const Args &args)
     args.expectOptions({});
     const int yearId = args.id(0);
     const int quarter = quarterArg(args, 1);
-    TDM *dm = c.open();
+    TDM *dm = openYear(c, yearId);
     if (!dm)
         return Refused;
-    if (YearOps::organizationOf(*dm, yearId) == 0)
-        return notFound(c, yearId);
     QStringList header{QStringLiteral("id"), QStringLiteral("id_nv"), QStringLiteral("namenv"), QStringLiteral("name"),
                        QStringLiteral("address")};
     const NvFlags::Flag order[] = {NvFlags::Import,        NvFlags::IsUsed,         NvFlags::IsInactive,
@@ -177,11 +173,9 @@ int buildAnnual(Context &c, const Args &args)
     args.expectCount(1, 1);
     args.expectOptions({QStringLiteral("--split")});
     const int yearId = args.id(0);
-    TDM *dm = c.open();
+    TDM *dm = openYear(c, yearId);
     if (!dm)
         return Refused;
-    if (YearOps::organizationOf(*dm, yearId) == 0)
-        return notFound(c, yearId);
     const AnnualBuild::Split split = args.has(QStringLiteral("--split")) ? AnnualBuild::Split::Yes : AnnualBuild::Split::No;
     switch (AnnualBuild::build(*dm, *c.messenger, yearId, split).outcome) {
     case AnnualBuild::Outcome::Built: return Done;
@@ -227,11 +221,9 @@ int carryOver(Context &c, const Args &args)
     const QString choose = args.has(QStringLiteral("--choose")) ? args.option(QStringLiteral("--choose")) : QStringLiteral("skip");
     if (choose != QLatin1String("first") && choose != QLatin1String("skip"))
         throw UsageError{QStringLiteral("--choose принимает first или skip: %1").arg(choose)};
-    TDM *dm = c.open();
+    TDM *dm = openYear(c, yearId);
     if (!dm)
         return Refused;
-    if (YearOps::organizationOf(*dm, yearId) == 0)
-        return notFound(c, yearId);
     if (objectId != 0) {
         const std::optional<YearObject> object = ObjectOps::load(*dm, objectId);
         if (!object)
@@ -256,11 +248,9 @@ int annualClear(Context &c, const Args &args)
     args.expectCount(1, 1);
     args.expectOptions({});
     const int yearId = args.id(0);
-    TDM *dm = c.open();
+    TDM *dm = openYear(c, yearId);
     if (!dm)
         return Refused;
-    if (YearOps::organizationOf(*dm, yearId) == 0)
-        return notFound(c, yearId);
     return AnnualClear::clear(*dm, *c.messenger, yearId) ? Done : Cancelled;
 }
 

@@ -111,11 +111,9 @@ int orgDelete(Context &c, const Args &args)
     args.expectCount(1, 1);
     args.expectOptions({});
     const int orgId = args.id(0);
-    TDM *dm = c.open();
+    TDM *dm = openOrganization(c, orgId);
     if (!dm)
         return Refused;
-    if (!OrganizationOps::exists(*dm, orgId))
-        return notFound(c, orgId);
     return OrganizationOps::remove(*dm, *c.messenger, orgId) ? Done : Cancelled;
 }
 
@@ -124,11 +122,9 @@ int years(Context &c, const Args &args)
     args.expectCount(1, 1);
     args.expectOptions({});
     const int orgId = args.id(0);
-    TDM *dm = c.open();
+    TDM *dm = openOrganization(c, orgId);
     if (!dm)
         return Refused;
-    if (!OrganizationOps::exists(*dm, orgId))
-        return notFound(c, orgId);
     QList<QVariantList> rows;
     const QList<YearOps::Entry> list = YearOps::list(*dm, orgId);
     QList<YearOps::Entry> byId = list;
@@ -144,11 +140,9 @@ int yearAdd(Context &c, const Args &args)
     args.expectCount(2, 2);
     args.expectOptions({QStringLiteral("--no-copy")});
     const int orgId = args.id(0);
-    TDM *dm = c.open();
+    TDM *dm = openOrganization(c, orgId);
     if (!dm)
         return Refused;
-    if (!OrganizationOps::exists(*dm, orgId))
-        return notFound(c, orgId);
     // The dialog's field takes digits only, at most four.
     QString typed = args.at(1);
     const std::optional<int> id = YearOps::add(*dm, *c.messenger, orgId, typed, !args.has(QStringLiteral("--no-copy")));
@@ -231,11 +225,9 @@ int yearDelete(Context &c, const Args &args)
     args.expectCount(1, 1);
     args.expectOptions({});
     const int yearId = args.id(0);
-    TDM *dm = c.open();
+    TDM *dm = openYear(c, yearId);
     if (!dm)
         return Refused;
-    if (YearOps::organizationOf(*dm, yearId) == 0)
-        return notFound(c, yearId);
     return YearOps::remove(*dm, *c.messenger, yearId) ? Done : Cancelled;
 }
 
@@ -244,11 +236,9 @@ int objects(Context &c, const Args &args)
     args.expectCount(1, 1);
     args.expectOptions({});
     const int yearId = args.id(0);
-    TDM *dm = c.open();
+    TDM *dm = openYear(c, yearId);
     if (!dm)
         return Refused;
-    if (YearOps::organizationOf(*dm, yearId) == 0)
-        return notFound(c, yearId);
     QSqlQuery q = Sql::exec(dm->working(),
                             QStringLiteral("select \"_ID_OBJECT\", NAME, ADDRESS, OKATO, OKTMO, IDP from OBJECTS "
                                            "where \"ID_YEAR\"=? order by \"_ID_OBJECT\""),

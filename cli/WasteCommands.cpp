@@ -62,11 +62,9 @@ int rows(Context &c, const Args &args)
     const bool annual = args.has(QStringLiteral("--object"));
     const int objectId = annual ? idValue(QStringLiteral("--object"), args.option(QStringLiteral("--object"))) : 0;
     const int quarter = annual ? 0 : quarterValue(args.option(QStringLiteral("--quarter")));
-    TDM *dm = c.open();
+    TDM *dm = openYear(c, yearId);
     if (!dm)
         return Refused;
-    if (YearOps::organizationOf(*dm, yearId) == 0)
-        return notFound(c, yearId);
     QStringList header = {QStringLiteral("id"), QStringLiteral("object"), QStringLiteral("name"), QStringLiteral("fkko"),
                           QStringLiteral("class")};
     for (int g = 1; g <= WasteGraph::Count; ++g)

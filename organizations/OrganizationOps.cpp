@@ -6,31 +6,12 @@
 #include "TDM.h"
 #include "TaxIds.h"
 
+using RequisiteValues::indexValue;
+using RequisiteValues::stored;
+using RequisiteValues::text;
+
 namespace {
-
 constexpr int kNameLength = 150;
-
-// The postal index as stored: NULL when blank, 0 when it is not a whole number.
-QVariant indexValue(const QString &text)
-{
-    if (text.trimmed().isEmpty())
-        return QVariant(QMetaType(QMetaType::LongLong));
-    bool ok = false;
-    const qlonglong value = text.trimmed().toLongLong(&ok);
-    return ok ? value : 0LL;
-}
-
-// An empty text is stored as an empty text, not NULL (a null QString would bind as NULL).
-QString stored(const QString &text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
-QString text(const QSqlQuery &q, const char *column)
-{
-    return q.value(QString::fromLatin1(column)).toString();
-}
-
 } // namespace
 
 namespace OrganizationOps {

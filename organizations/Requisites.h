@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDate>
+#include <QSqlQuery>
 #include <QString>
+#include <QVariant>
 
 // The requisites as the editors hold them: texts as typed, flags and the size class as numbers.
 struct OrgRequisites
@@ -32,3 +34,15 @@ struct YearRequisites
 QDate parseRequisiteDate(const QString &text);
 // How a stored date is shown in the editors.
 QString requisiteDateText(const QDate &date);
+
+// How requisite texts travel to and from their columns.
+namespace RequisiteValues {
+
+// The postal index as stored: NULL when blank, 0 when it is not a whole number.
+QVariant indexValue(const QString &text);
+// An empty text is stored as an empty text, not NULL (a null QString would bind as NULL).
+QString stored(const QString &text);
+// A text column of the current row.
+QString text(const QSqlQuery &q, const char *column);
+
+} // namespace RequisiteValues

@@ -5,27 +5,11 @@
 #include "Sql.h"
 #include "TDM.h"
 
+using RequisiteValues::indexValue;
+using RequisiteValues::stored;
+using RequisiteValues::text;
+
 namespace {
-
-QVariant indexValue(const QString &text)
-{
-    if (text.trimmed().isEmpty())
-        return QVariant(QMetaType(QMetaType::LongLong));
-    bool ok = false;
-    const qlonglong value = text.trimmed().toLongLong(&ok);
-    return ok ? value : 0LL;
-}
-
-// An empty text is stored as an empty text, not NULL (a null QString would bind as NULL).
-QString stored(const QString &text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
-QString text(const QSqlQuery &q, const char *column)
-{
-    return q.value(QString::fromLatin1(column)).toString();
-}
 
 int yearEdge(TDM &dm, int orgId, const char *order)
 {

@@ -13,9 +13,10 @@ namespace {
 // Name, code, class, transfer button, graphs 1..15: fits 1366 pixels with the fixed columns in view.
 QList<int> columnWidths()
 {
-    QList<int> widths{240, 132, 116, 62};
+    // The code caption's longest word and "Обезвреживание" (graph 6) must fit whole.
+    QList<int> widths{226, 146, 116, 62};
     for (int g = 1; g <= WasteGraph::Count; ++g)
-        widths << 100;
+        widths << (g == 6 ? 110 : 100);
     return widths;
 }
 } // namespace

@@ -13,7 +13,7 @@
 namespace {
 QList<int> columnWidths()
 {
-    QList<int> widths{296, 132, 116};
+    QList<int> widths{282, 146, 116};
     for (int g = 1; g <= WasteGraph::Count; ++g)
         widths << 118;
     return widths;
