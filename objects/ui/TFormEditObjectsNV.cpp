@@ -1,5 +1,7 @@
 #include "TFormEditObjectsNV.h"
 
+#include "BandedHeaderView.h"
+
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -14,7 +16,7 @@ const NvFlags::Flag kFlagOrder[] = {NvFlags::IsUsed,         NvFlags::IsInactive
                                     NvFlags::IsBurial,       NvFlags::IsOtherStorage, NvFlags::IsOtherBurial,
                                     NvFlags::IsOwnStorage,   NvFlags::IsOwnBurial};
 
-// Stacked header levels, one per line.
+// Stacked header levels, separated by "|" for the banded header.
 QStringList headers()
 {
     const QString transferred = QStringLiteral("13. Передано другим организациям с переходом права собственности");
@@ -22,7 +24,7 @@ QStringList headers()
     const QString placed = QStringLiteral("15. Размещено в отчетном периоде");
     const QString other = QStringLiteral("Передано другим организациям для размещения");
     const QString own = QStringLiteral("На собственных объектах");
-    auto join = [](const QStringList &levels) { return levels.join(QLatin1Char('\n')); };
+    auto join = [](const QStringList &levels) { return levels.join(QLatin1Char('|')); };
     return {QStringLiteral("Импорт"),
             QStringLiteral("Наименование объекта"),
             join({transferred, QStringLiteral("8. Для использования")}),
@@ -65,9 +67,12 @@ void TFormEditObjectsNV::build()
     setWindowTitle(QStringLiteral("Назначение объектов негативного воздействия"));
     m_changed = QList<bool>(m_rows.size(), false);
     m_grid = new QTableWidget(int(m_rows.size()), 10, this);
+    m_grid->setHorizontalHeader(new BandedHeaderView(m_grid));
     m_grid->setHorizontalHeaderLabels(headers());
-    m_grid->horizontalHeader()->setDefaultSectionSize(130);
-    m_grid->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    // All ten columns in view on a 1366-pixel screen.
+    m_grid->horizontalHeader()->setDefaultSectionSize(118);
+    m_grid->setColumnWidth(0, 64);
+    m_grid->setColumnWidth(NameColumn, 230);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -85,7 +90,7 @@ void TFormEditObjectsNV::build()
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
     layout->addWidget(proceedButton, 0, Qt::AlignRight);
-    resize(1200, 420);
+    resize(1300, 420);
 
     connect(m_grid, &QTableWidget::cellClicked, this, &TFormEditObjectsNV::cellClicked);
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
