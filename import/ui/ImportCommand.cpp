@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include "ReportActions.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressDialog>
@@ -73,12 +75,9 @@ ImportResult sRB_ImportFromXMLClick(QWidget *parent, TDM &dm, Messenger &messeng
     if (chooser.choice() == TFormImport::Choice::File) {
         source = chooseArchive(parent, session);
     } else if (chooser.choice() == TFormImport::Choice::Folder) {
-        QFileDialog dialog(parent, QStringLiteral("Выберите папку с файлами квартального отчета"), session.lastImportFolder);
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-        if (dialog.exec() != QDialog::Accepted)
+        source = ReportActions::chooseFolder(parent, messenger, session.lastImportFolder);
+        if (source.isEmpty())
             return nothing;
-        source = dialog.selectedFiles().value(0);
         session.lastImportFolder = source;
     }
     if (source.isEmpty())

@@ -12,6 +12,7 @@
 #include "TFormOrg.h"
 #include "TFormOrgYear.h"
 #include "TMF.h"
+#include "TPathDialog.h"
 #include "TestFolder.h"
 #include "Wiring.h"
 #include "YearOps.h"
@@ -373,10 +374,11 @@ void TestWiring::importFolderRefreshesQuarter()
     int reviewed = -1;
     QStringList shownLog;
     ModalDriver driver({on<TFormImport>([](TFormImport *f) { f->xmlButton()->click(); }),
-                        on<QFileDialog>([&](QFileDialog *d) {
-                            // In folder mode an empty name takes the folder the chooser shows.
-                            d->setDirectory(sources.filePath(QStringLiteral("report")));
-                            static_cast<QDialog *>(d)->accept();
+                        on<TPathDialog>([&](TPathDialog *d) {
+                            d->findChild<QLineEdit *>(QStringLiteral("address"))
+                                ->setText(QDir::toNativeSeparators(sources.filePath(QStringLiteral("report"))));
+                            d->goToTyped();
+                            d->accept();
                         }),
                         on<TFormEditObjectsNV>([&](TFormEditObjectsNV *f) {
                             reviewed = f->grid()->rowCount();
@@ -390,7 +392,7 @@ void TestWiring::importFolderRefreshesQuarter()
                         })});
     w.mf->button(Command::ImportXml)->click();
     QVERIFY2(driver.seen.mid(0, 3)
-                 == QStringList({QStringLiteral("TFormImport"), QStringLiteral("QFileDialog"), QStringLiteral("TFormEditObjectsNV")}),
+                 == QStringList({QStringLiteral("TFormImport"), QStringLiteral("TPathDialog"), QStringLiteral("TFormEditObjectsNV")}),
              qPrintable(driver.seen.join(u',') + QLatin1Char(' ') + w.messenger.texts().join(u'|')));
     QCOMPARE(reviewed, 1);
     const int rows = Sql::scalar(w.dm.working(), QStringLiteral("select count(*) from \"2TP_QUARTERS\" where ID_YEAR=? and QUARTER=1"),
