@@ -31,6 +31,27 @@ QList<Entry> search(const QSqlDatabase &service, const QString &codePart, const 
     return read(q);
 }
 
+Index::Index(const QSqlDatabase &service) : m_entries(FkkoCatalogue::search(service, QString(), QString()))
+{
+    m_foldedCodes.reserve(m_entries.size());
+    m_foldedNames.reserve(m_entries.size());
+    for (const Entry &e : m_entries) {
+        m_foldedCodes << e.fkko.toCaseFolded();
+        m_foldedNames << e.name.toCaseFolded();
+    }
+}
+
+QList<Entry> Index::search(const QString &codePart, const QString &namePart) const
+{
+    const QString code = codePart.toCaseFolded();
+    const QString name = namePart.toCaseFolded();
+    QList<Entry> out;
+    for (qsizetype i = 0; i < m_entries.size(); ++i)
+        if (m_foldedCodes.at(i).contains(code) && m_foldedNames.at(i).contains(name))
+            out.append(m_entries.at(i));
+    return out;
+}
+
 std::optional<Entry> find(const QSqlDatabase &service, const QString &code)
 {
     QSqlQuery q = Sql::exec(service, QStringLiteral("select FKKO, NAME, CLASS_DANGER from FKKO_2014 where FKKO = ?"), {code});

@@ -15,6 +15,8 @@ class TestFkkoPicker : public QObject
 
 private slots:
     void catalogueSearch();
+    void indexMatchesTheStatement_data();
+    void indexMatchesTheStatement();
     void classFromTheCodesLastCharacter_data();
     void classFromTheCodesLastCharacter();
     void annualAddAndDuplicateWarning();
@@ -44,6 +46,35 @@ void TestFkkoPicker::catalogueSearch()
     QVERIFY(FkkoCatalogue::search(f.dm->service(), QStringLiteral("' or ''='"), QString()).isEmpty());
     QVERIFY(FkkoCatalogue::find(f.dm->service(), QStringLiteral("11101301494")));
     QVERIFY(!FkkoCatalogue::find(f.dm->service(), QStringLiteral("1110130149")));
+}
+
+void TestFkkoPicker::indexMatchesTheStatement_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("everything") << QString() << QString();
+    QTest::newRow("first letter") << QString() << QStringLiteral("о");
+    QTest::newRow("upper case name") << QString() << QStringLiteral("РТУТ");
+    QTest::newRow("mixed case and ё") << QString() << QStringLiteral("ОтХоДы ЩЁ");
+    QTest::newRow("code part") << QStringLiteral("471") << QString();
+    QTest::newRow("both") << QStringLiteral("111013") << QStringLiteral("рапса");
+    QTest::newRow("blanks inside") << QString() << QStringLiteral("масел моторных");
+    QTest::newRow("nothing") << QStringLiteral("zz") << QString();
+    QTest::newRow("quotes") << QString() << QStringLiteral("\"");
+}
+
+// The in-memory search the pickers use must find exactly what the catalogue statement finds.
+void TestFkkoPicker::indexMatchesTheStatement()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    WasteFixture f;
+    const FkkoCatalogue::Index index(f.dm->service());
+    const QList<FkkoCatalogue::Entry> expected = FkkoCatalogue::search(f.dm->service(), code, name);
+    const QList<FkkoCatalogue::Entry> found = index.search(code, name);
+    QCOMPARE(found.size(), expected.size());
+    for (qsizetype i = 0; i < found.size(); ++i)
+        QCOMPARE(found.at(i).fkko, expected.at(i).fkko);
 }
 
 void TestFkkoPicker::classFromTheCodesLastCharacter_data()

@@ -133,7 +133,9 @@ FkkoPickerWindow::FkkoPickerWindow(const WasteUiContext &context, WasteTable tab
 void FkkoPickerWindow::runSearch(const QString &code, const QString &name)
 {
     try {
-        m_catalogueModel->setEntries(FkkoCatalogue::search(m_context.dm->service(), code, name));
+        if (!m_index)
+            m_index.emplace(m_context.dm->service());
+        m_catalogueModel->setEntries(m_index->search(code, name));
     } catch (const DbError &e) {
         m_context.messenger->error(e.message());
         return;

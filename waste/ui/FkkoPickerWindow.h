@@ -1,5 +1,9 @@
 #pragma once
 
+#include "FkkoCatalogue.h"
+
+#include <optional>
+
 #include "FkkoPicker.h"
 
 #include <QDialog>
@@ -58,6 +62,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     const WasteUiContext &m_context;
+    // Loaded at the first search; the catalogue does not change while the program runs.
+    std::optional<FkkoCatalogue::Index> m_index;
     FkkoPicker m_logic;
 
 private:

@@ -64,7 +64,9 @@ TFormFKKOPick::TFormFKKOPick(const WasteUiContext &context, int entry, QWidget *
 void TFormFKKOPick::runSearch(const QString &code, const QString &name)
 {
     try {
-        m_model->setEntries(FkkoCatalogue::search(m_context.dm->service(), code, name));
+        if (!m_index)
+            m_index.emplace(m_context.dm->service());
+        m_model->setEntries(m_index->search(code, name));
     } catch (const DbError &e) {
         m_context.messenger->error(e.message());
         return;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "FkkoCatalogue.h"
+
+#include <optional>
+
 #include <QDialog>
 
 class CatalogueModel;
@@ -34,6 +38,8 @@ private:
     void runSearch(const QString &code, const QString &name);
 
     const WasteUiContext &m_context;
+    // Loaded at the first search; the catalogue does not change while the program runs.
+    std::optional<FkkoCatalogue::Index> m_index;
     int m_entry;
     CatalogueSearch *m_search;
     QTableView *m_view;
