@@ -1,6 +1,11 @@
 #include "RequisiteWidgets.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -47,6 +52,28 @@ QLineEdit *digits(QWidget *parent, int maxDigits)
 void ignoreWheelWhenFocused(QComboBox *box)
 {
     box->installEventFilter(new WheelGuard(box));
+}
+
+void setUpPickList(QTableWidget *list)
+{
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->verticalHeader()->hide();
+    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
+    list->horizontalHeader()->setStretchLastSection(true);
+}
+
+QDialogButtonBox *pickButtons(QDialog *dialog, QTableWidget *list, const std::function<void()> &choose)
+{
+    auto *buttons = new QDialogButtonBox;
+    QPushButton *chooseButton = buttons->addButton(QStringLiteral("Выбрать"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
+    chooseButton->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, choose);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    QObject::connect(list, &QTableWidget::cellDoubleClicked, dialog, [choose] { choose(); });
+    return buttons;
 }
 
 } // namespace RequisiteWidgets

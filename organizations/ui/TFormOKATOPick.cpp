@@ -1,6 +1,7 @@
 #include "TFormOKATOPick.h"
 
 #include "ClassifierSearch.h"
+#include "RequisiteWidgets.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -30,22 +31,11 @@ TFormOKATOPick::TFormOKATOPick(TDM &dm, QWidget *parent)
     grid->setColumnStretch(2, 2);
 
     m_list->setHorizontalHeaderLabels({QStringLiteral("ОКАТО"), QStringLiteral("ОКТМО"), QStringLiteral("Наименование ОКАТО")});
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->verticalHeader()->hide();
-    m_list->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    m_list->horizontalHeader()->setStretchLastSection(true);
+    RequisiteWidgets::setUpPickList(m_list);
     m_list->setColumnWidth(0, 120);
     m_list->setColumnWidth(1, 120);
 
-    auto *buttons = new QDialogButtonBox;
-    QPushButton *choose = buttons->addButton(QStringLiteral("Выбрать"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
-    choose->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TFormOKATOPick::choose);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_list, &QTableWidget::cellDoubleClicked, this, &TFormOKATOPick::choose);
+    QDialogButtonBox *buttons = RequisiteWidgets::pickButtons(this, m_list, [this] { choose(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(search);

@@ -1,6 +1,7 @@
 #include "TFormOKOGU.h"
 
 #include "ClassifierSearch.h"
+#include "RequisiteWidgets.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -45,24 +46,13 @@ TFormOKOGU::TFormOKOGU(TDM &dm, QLineEdit *target, QWidget *parent)
 
     m_list->setHorizontalHeaderLabels({QStringLiteral("Раздел"), QStringLiteral("Код позиции"), QStringLiteral("Наименование"),
                                        QStringLiteral("Сокр. наименование"), QStringLiteral("Описание")});
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->verticalHeader()->hide();
-    m_list->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    m_list->horizontalHeader()->setStretchLastSection(true);
+    RequisiteWidgets::setUpPickList(m_list);
     m_list->setColumnWidth(0, 60);
     m_list->setColumnWidth(1, 100);
     m_list->setColumnWidth(2, 220);
     m_list->setColumnWidth(3, 150);
 
-    auto *buttons = new QDialogButtonBox;
-    QPushButton *choose = buttons->addButton(QStringLiteral("Выбрать"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
-    choose->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TFormOKOGU::choose);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_list, &QTableWidget::cellDoubleClicked, this, &TFormOKOGU::choose);
+    QDialogButtonBox *buttons = RequisiteWidgets::pickButtons(this, m_list, [this] { choose(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(search);
