@@ -101,6 +101,7 @@ QString makeArchive(const QString &folder, int lines, const QStringList &codes)
     wasteFact += QStringLiteral("</DATAPACKET>\n");
     klotx += QStringLiteral("</DATAPACKET>\n");
     const QString kvn = QDir(folder).filePath(QStringLiteral("q%1.kvn").arg(lines));
+    QFile::remove(kvn);
     QStringEncoder ansi("windows-1251");
     TZLBArchive a;
     a.createArchive(kvn);
@@ -161,6 +162,12 @@ int main(int argc, char **argv)
         const QString target = app.arguments().at(keep + 1);
         QDir().rename(t.copy(copy), target);
         QFile::copy(kvn10, QDir(target).filePath(QStringLiteral("q.kvn")));
+        QTemporaryDir imported;
+        if (importRun(t, kvn10, imported).exitCode == 0) {
+            QFile rows(QDir(target).filePath(QStringLiteral("rows.tsv")));
+            rows.open(QIODevice::WriteOnly);
+            rows.write(finishedRows(imported.path(), t.yearId));
+        }
         out() << "year " << t.yearId << "\n";
         return 0;
     }

@@ -6,6 +6,9 @@
 #include <QIODevice>
 #include <QRegularExpression>
 
+#include <array>
+#include <cstring>
+
 namespace QuarterFiles {
 
 namespace {
@@ -27,6 +30,18 @@ QByteArray declaredEncoding(const QByteArray &bytes)
     static const QRegularExpression pattern(QStringLiteral("encoding\\s*=\\s*[\"']([A-Za-z0-9._:-]+)[\"']"));
     const QRegularExpressionMatch m = pattern.match(QString::fromLatin1(declaration));
     return m.hasMatch() ? m.captured(1).toLatin1() : QByteArray();
+}
+
+// Windows-1251 bytes as UTF-8, byte by byte: cheaper than decoding to text and encoding it again for the reader.
+const std::array<QByteArray, 256> &ansiToUtf8()
+{
+    static const std::array<QByteArray, 256> table = [] {
+        std::array<QByteArray, 256> t;
+        for (int b = 0; b < 256; ++b)
+            t[b] = QStringDecoder("windows-1251").decode(QByteArray(1, char(b))).operator QString().toUtf8();
+        return t;
+    }();
+    return table;
 }
 
 } // namespace
@@ -140,7 +155,31 @@ bool RecordReader::feed()
                                   m_fileName);
             // Undeclared ANSI bytes are taken as they come, as they always were.
             m_checkBytes = declared || m_undeclared == Undeclared::Utf8;
+            m_ansi = m_encoding.compare("windows-1251", Qt::CaseInsensitive) == 0;
         }
+        // From here on the reader takes UTF-8 whatever the declaration says; text locks it so.
+        m_xml.addData(QString());
+    }
+    if (m_ansi) {
+        // Every byte is one character.
+        m_charsSinceToken += bytes.size();
+        if (m_charsSinceToken > maxElementChars)
+            fail(QStringLiteral("Слишком длинный элемент или текст: более %1 символов подряд.").arg(maxElementChars));
+        const auto &table = ansiToUtf8();
+        QByteArray utf8(bytes.size() * 3, Qt::Uninitialized);
+        char *to = utf8.data();
+        for (const char c : std::as_const(bytes)) {
+            if (uchar(c) < 0x80) {
+                *to++ = c;
+            } else {
+                const QByteArray &t = table[uchar(c)];
+                std::memcpy(to, t.constData(), size_t(t.size()));
+                to += t.size();
+            }
+        }
+        utf8.truncate(to - utf8.constData());
+        m_xml.addData(utf8);
+        return true;
     }
     const QString text = m_decoder.decode(bytes);
     if (m_checkBytes && m_decoder.hasError())
@@ -183,6 +222,38 @@ bool RecordReader::next()
         m_record.attributes = m_xml.attributes();
         return true;
     }
+}
+
+std::optional<double> plainDecimal(const QString &text)
+{
+    const QChar *p = text.constData(), *end = p + text.size();
+    const bool negative = p < end && *p == u'-';
+    if (negative)
+        ++p;
+    qint64 mantissa = 0;
+    int digits = 0, decimals = 0;
+    bool separator = false, digitBefore = false;
+    for (; p < end; ++p) {
+        const char16_t c = p->unicode();
+        if (c >= u'0' && c <= u'9') {
+            mantissa = mantissa * 10 + (c - u'0');
+            if (++digits > 15)
+                return std::nullopt;
+            if (separator)
+                ++decimals;
+            else
+                digitBefore = true;
+        } else if ((c == u'.' || c == u',') && !separator && digitBefore) {
+            separator = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digitBefore || (separator && decimals == 0))
+        return std::nullopt;
+    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double value = double(mantissa) / powers[decimals];
+    return value == 0.0 ? 0.0 : (negative ? -value : value);
 }
 
 QList<QuarterRecord> parseRecords(const QByteArray &bytes, const QString &fileName, Undeclared undeclared)

@@ -23,6 +23,7 @@ inline QString klotxName() { return QStringLiteral("klotx.xml"); }
 // hurt the machine.
 inline constexpr qint64 maxFileBytes = qint64(256) * 1024 * 1024; // one file or archive member, uncompressed
 inline constexpr int maxRecords = 1'000'000;                      // ROW elements in one file
+inline constexpr int maxObjects = 5000; // objects of negative impact (different IDP) of one quarter
 inline constexpr qint64 maxTableListBytes = 1024 * 1024;
 // An archive file (*.kvn) holding the three files.
 inline constexpr qint64 maxArchiveBytes = qint64(1024) * 1024 * 1024;
@@ -81,6 +82,7 @@ private:
     QByteArray m_encoding;
     QStringDecoder m_decoder;
     bool m_checkBytes = true;
+    bool m_ansi = false; // Windows-1251, transcoded by table
     bool m_started = false;
     bool m_atEnd = false;
     qint64 m_bytes = 0;
@@ -89,6 +91,11 @@ private:
     QXmlStreamReader m_xml;
     QuarterRecord m_record;
 };
+
+// The value of a plain decimal text ("12", "-1,5", "0.125") of at most 15 digits, or nothing for any other text.
+// Such a value is an integer below 2^53 divided by a power of ten up to 10^15, both exact in a double, so the one
+// division rounds correctly: the result is the double the general conversion (NumberText) gives, found far faster.
+std::optional<double> plainDecimal(const QString &text);
 
 // Every record of bytes held in memory (tests and small files).
 QList<QuarterRecord> parseRecords(const QByteArray &bytes, const QString &fileName, Undeclared undeclared);

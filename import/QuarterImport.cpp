@@ -227,6 +227,10 @@ int QuarterImport::Run::wholeNumber(const QuarterRecord &r, QLatin1StringView na
 double QuarterImport::Run::quantity(const QuarterRecord &r, QLatin1StringView name) const
 {
     const QString text = attribute(r, name);
+    if (text.isEmpty())
+        return 0.0;
+    if (const std::optional<double> plain = plainDecimal(text))
+        return *plain;
     bool ok = false;
     const QString normal = NumberText::normalizeNumberText(text, false, &ok);
     const std::optional<double> value = ok ? NumberText::parse(normal) : std::nullopt;
@@ -400,6 +404,8 @@ bool QuarterImport::Run::matchObjectsNV()
     while (records->next()) {
         const QuarterRecord &r = records->record();
         m_wasteLines = r.number;
+        if ((r.number & 4095) == 0)
+            report(5, QStringLiteral("Объекты негативного воздействия"));
         if (askQuarter) {
             const int pq = wholeNumber(r, QLatin1StringView("PQ"));
             if (pq != m_target.quarter) {
@@ -415,6 +421,8 @@ bool QuarterImport::Run::matchObjectsNV()
         const int idp = wholeNumber(r, QLatin1StringView("IDP"));
         if (known.contains(idp))
             continue;
+        if (known.size() >= maxObjects)
+            throw ImportError(QStringLiteral("Объектов негативного воздействия (разных IDP) в квартале больше %1.").arg(maxObjects), m_file, &r);
         const QString name = attribute(r, QLatin1StringView("NAMENV"));
         const QString address = attribute(r, QLatin1StringView("ADRP"));
         const QString shown = address.isEmpty() ? name : name + QStringLiteral(" - (") + address + QStringLiteral(") ");
@@ -465,9 +473,15 @@ void QuarterImport::Run::storeReview(const QList<QuarterObject> &objects)
     }
     // Unticked objects go, and with them everything the later passes would attach to them.
     Sql::exec(m_db, QStringLiteral("DELETE FROM ObjectsNV WHERE ID_Year=? AND Quarter=? and Import = 'F'"), {m_target.yearId, m_target.quarter});
-    for (const QuarterObject &o : loadObjects())
-        if (!m_objectsByNv.contains(o.idNv))
-            m_objectsByNv.insert(o.idNv, o);
+    for (QuarterObject o : loadObjects()) {
+        if (m_objectsByNv.contains(o.idNv))
+            continue;
+        // The passes need the key and the flags only.
+        o.nameNv.clear();
+        o.name.clear();
+        o.address.clear();
+        m_objectsByNv.insert(o.idNv, o);
+    }
 }
 
 void QuarterImport::Run::fillNames()
@@ -497,6 +511,8 @@ void QuarterImport::Run::fillNames()
     const std::unique_ptr<RecordReader> records = openRecords(klotxName(), device);
     while (records->next()) {
         const QuarterRecord &r = records->record();
+        if ((r.number & 4095) == 0)
+            report(25, QStringLiteral("Заполнение наименований, кодов ФККО и классов опасности"));
         if (!m_objectsByNv.contains(wholeNumber(r, QLatin1StringView("IDP"))))
             continue;
         const int id = wholeNumber(r, QLatin1StringView("ID"));
@@ -584,6 +600,8 @@ namespace {
 class RowWriter
 {
 public:
+    // A statement's input is limited to 64 KB and a UTF-8 character takes up to 4 bytes: 12 rows fit with names of
+    // the column's full length. Larger blocks measured no faster.
     static constexpr int rowsPerBlock = 12;
 
     // The owner, the year, the quarter and graphs 1 and 4 (always 0 on import) are the same for every row and are
@@ -628,6 +646,13 @@ public:
                 // Undone as a whole; the rows one by one find the record.
             }
         }
+        flushSingly(failed);
+    }
+
+private:
+    template<typename Failed>
+    void flushSingly(const Failed &failed)
+    {
         for (const Pending &p : std::as_const(m_pending)) {
             try {
                 Sql::run(m_single, p.values);
@@ -638,7 +663,6 @@ public:
         m_pending.clear();
     }
 
-private:
     struct Pending
     {
         QVariantList values;

@@ -60,6 +60,9 @@ private slots:
                                             << "Слишком длинный элемент или текст: более 65536 символов подряд.\nФайл waste_fact.xml, строка 3" << -1;
         QTest::newRow("elements nested 100,000 deep") << "deep" << 1 << "Элементы вложены глубже 256 уровней.\nФайл waste_fact.xml, строка" << -1;
         QTest::newRow("more than a million records") << "records" << 1 << "В файле более 1000000 записей ROW.\nФайл waste_fact.xml в архиве " << -1;
+        QTest::newRow("more than 5000 objects") << "objects" << 1
+                                                << "Объектов негативного воздействия (разных IDP) в квартале больше 5000.\nФайл waste_fact.xml в архиве "
+                                                << -1;
         QTest::newRow("name and address too long for their column")
             << "overlong" << 1 << "Текст из атрибутов NAMENV и ADRP длиннее допустимого: 1206 символов, в поле NAMENV таблицы OBJECTSNV "
                                   "помещается не более 1000.\nФайл waste_fact.xml в архиве " << -1;
@@ -121,6 +124,11 @@ private slots:
                 text += "<ROW PQ=\"1\" IDP=\"1\" NAMENV=\"a\" ADRP=\"\"/>\n";
             text += kTail;
             RawArchive::write(kvn, membersOf(report, RawArchive::compressed("waste_fact.xml", text)));
+        } else if (input == QLatin1String("objects")) {
+            QuarterReport r = report;
+            for (int idp = 2; idp <= 5001; ++idp)
+                r.wasteFact << wasteLine(idp, idp + 1);
+            RawArchive::write(kvn, membersOf(r));
         } else if (input == QLatin1String("overlong")) {
             QuarterReport r = report;
             r.wasteFact << wasteLine(2, 3, {{QStringLiteral("NAMENV"), QString(600, QChar(0x0416))}, {QStringLiteral("ADRP"), QString(600, QChar(0x0416))}});

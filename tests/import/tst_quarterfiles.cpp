@@ -1,9 +1,12 @@
 #include "ImportError.h"
+#include "NumberText.h"
 #include "QuarterFiles.h"
 
 #include <QBuffer>
 #include <QStringEncoder>
 #include <QTest>
+
+#include <bit>
 
 using namespace QuarterFiles;
 
@@ -154,6 +157,45 @@ private slots:
         for (const QuarterRecord &r : rows)
             QCOMPARE(r.value(QStringLiteral("NAME")).value_or(QString()), QStringLiteral("Цех №%1 «Ю»").arg(r.number - 1));
         QCOMPARE(rows.last().line, 20002);
+    }
+
+    // The shortcut for plain decimal texts gives exactly what the general conversion gives, and stands aside for
+    // every other text.
+    void plainDecimalMatchesTheGeneralConversion_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("integer") << "12" << true;
+        QTest::newRow("comma") << "-1,5" << true;
+        QTest::newRow("point") << "0.125" << true;
+        QTest::newRow("tenths that are not exact") << "0,1" << true;
+        QTest::newRow("fifteen digits") << "12345678,9012345" << true;
+        QTest::newRow("fifteen digits, fourteen decimals") << "0.12345678901234" << true;
+        QTest::newRow("leading zeros") << "007,50" << true;
+        QTest::newRow("minus zero") << "-0" << true;
+        QTest::newRow("sixteen digits") << "1234567890123456" << false;
+        QTest::newRow("seventeen significant") << "0,30000000000000004" << false;
+        QTest::newRow("no integer part") << ",5" << false;
+        QTest::newRow("no decimals") << "5." << false;
+        QTest::newRow("two separators") << "1,5.2" << false;
+        QTest::newRow("plus") << "+1" << false;
+        QTest::newRow("blank") << " 1" << false;
+        QTest::newRow("exponent") << "1e3" << false;
+        QTest::newRow("other digits") << QStringLiteral("١٢") << false;
+    }
+
+    void plainDecimalMatchesTheGeneralConversion()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, plain);
+        const std::optional<double> fast = plainDecimal(text);
+        QCOMPARE(fast.has_value(), plain);
+        if (!fast)
+            return;
+        bool ok = false;
+        const std::optional<double> general = NumberText::parse(NumberText::normalizeNumberText(text, false, &ok));
+        QVERIFY(ok && general);
+        QCOMPARE(std::bit_cast<quint64>(*fast), std::bit_cast<quint64>(*general));
     }
 
     void tableListBytes_data()

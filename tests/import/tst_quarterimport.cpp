@@ -376,26 +376,37 @@ private slots:
         QCOMPARE(f.snapshot(), before);
     }
 
-    // Rows are written a block at a time; a statement that fails still names the record it came from.
-    void databaseErrorNamesTheRecord()
+    // Rows are written a block at a time, names of any length; a statement that fails still names the record it
+    // came from.
+    void rowsWrittenInBlocks()
     {
         ImportFixture f;
-        QCOMPARE(int(f.importFolder(simpleReport()).outcome), int(Outcome::Imported));
-        Sql::exec(f.db(), QStringLiteral("alter table \"2TP_QUARTERS\" add constraint FORMING_BELOW_1000 check (GARBAGEFORPERIOD < 1000)"));
+        const QString longCode = QStringLiteral("99999999991"), longName = QString(700, QChar(0x0416));
+        f.addService(QStringLiteral("insert into FKKO_2014 (FKKO, NAME, CLASS_DANGER) values (?, ?, ?)"), {longCode, longName, QStringLiteral("4")});
+        QuarterReport report;
+        for (int id = 1; id <= 80; ++id) {
+            report.wasteFact << wasteLine(1, id, {{QStringLiteral("FORMING"), QString::number(id)}});
+            report.klotx << klotxLine(1, id, id % 7 == 0 ? longCode : kCodeA);
+        }
+        QCOMPARE(int(f.importFolder(report).outcome), int(Outcome::Imported));
+        const QList<StoredRow> rows = storedRows(f);
+        QCOMPARE(rows.size(), 80);
+        for (int i = 0; i < 80; ++i) {
+            QCOMPARE(rows.at(i).idRow, i + 1);
+            QCOMPARE(rows.at(i).graphs.at(1).toDouble(), double(i + 1));
+            QCOMPARE(rows.at(i).name, (i + 1) % 7 == 0 ? longName : kNameA);
+        }
+
+        Sql::exec(f.db(), QStringLiteral("alter table \"2TP_QUARTERS\" add constraint FORMING_BELOW_50 check (GARBAGEFORPERIOD < 50)"));
         const QString before = f.snapshot();
         f.messenger.clear();
         f.messenger.setDefaultAnswer(true);
-        QuarterReport report;
-        for (int id = 1; id <= 30; ++id) {
-            report.wasteFact << wasteLine(1, id, id == 17 ? Attributes{{QStringLiteral("FORMING"), QStringLiteral("5000")}} : Attributes{});
-            report.klotx << klotxLine(1, id, kCodeA);
-        }
         QCOMPARE(int(f.importFolder(report).outcome), int(Outcome::Refused));
         const QString text = f.messenger.lastText();
         QVERIFY2(text.startsWith(QStringLiteral("Импорт прерван ошибкой базы данных при записи в таблицу 2TP_QUARTERS, изменения отменены.\n")),
                  qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("FORMING_BELOW_1000")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("\nФайл waste_fact.xml, запись ROW № 17 (строка 19, столбец ")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("FORMING_BELOW_50")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("\nФайл waste_fact.xml, запись ROW № 50 (строка 52, столбец ")), qPrintable(text));
         QCOMPARE(f.snapshot(), before);
     }
 
