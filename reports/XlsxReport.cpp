@@ -516,8 +516,12 @@ void table(Book &book, lxw_worksheet *s, const ReportData &d)
 
 void supplement(Book &book, lxw_worksheet *s, const ReportData &d)
 {
-    worksheet_set_column(s, 0, 25, 4.5, nullptr);
+    SheetGrid grid(book, s);
+    grid.columns(0, 25, 4.5);
     lxw_format *plain = makeFormat(book, kFont, 9);
+    lxw_format *plainWrapped = makeFormat(book, kFont, 9);
+    format_set_text_wrap(plainWrapped);
+    format_set_align(plainWrapped, LXW_ALIGN_VERTICAL_CENTER);
     lxw_format *bold = makeFormat(book, kFont, 9, true);
     lxw_format *valueCell = makeFormat(book, kFont, 9, true, true);
     format_set_align(valueCell, LXW_ALIGN_CENTER);
@@ -530,7 +534,9 @@ void supplement(Book &book, lxw_worksheet *s, const ReportData &d)
     format_set_align(center, LXW_ALIGN_CENTER);
 
     book.text(s, "B1", QStringLiteral("Справочно указывается:"), bold);
-    book.text(s, "B2", QStringLiteral("Количество эксплуатируемых объектов размещения отходов"), plain);
+    // The label ends where its value cell J2 begins: it wraps rather than run under the value.
+    grid.merge("B2:I2", QStringLiteral("Количество эксплуатируемых объектов размещения отходов"), plainWrapped);
+    grid.apply();
     book.figure(s, "J2", d.year.burialCount, valueCell);
     book.text(s, "K2", QStringLiteral("ед."), plain);
     book.text(s, "B3", QStringLiteral("из них объектов, не отвечающих установленным требованиям (нормам и правилам)"),

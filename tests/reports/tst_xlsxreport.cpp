@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <cmath>
 
@@ -67,7 +68,10 @@ struct PrintedWord
 QList<PrintedWord> printed(const QString &office, const QString &pdftotext, const QString &workbook, const QString &outDir)
 {
     QProcess convert;
-    convert.start(office, {u"--headless"_s, u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, outDir, workbook});
+    // A profile of its own, so that a LibreOffice already running elsewhere does not take the job.
+    const QString profile = QUrl::fromLocalFile(QDir(outDir).filePath(u"profile"_s)).toString();
+    convert.start(office, {u"-env:UserInstallation="_s + profile, u"--headless"_s, u"--convert-to"_s, u"pdf"_s,
+                           u"--outdir"_s, outDir, workbook});
     if (!convert.waitForFinished(180000))
         return {};
     const QString pdf = QDir(outDir).filePath(QFileInfo(workbook).completeBaseName() + u".pdf"_s);
@@ -296,6 +300,10 @@ void TestXlsxReport::supplementAndDateLine()
     Written w(d);
     const XlsxReader &b = *w.book;
     QCOMPARE(b.cell(2, u"J2"_s).number(), 2.9);
+    // The label of J2 is longer than the room before it: it wraps in two lines instead of running under the value.
+    QVERIFY(b.sheet(2).merged.contains(u"B2:I2"_s));
+    QVERIFY(b.style(b.cell(2, u"B2"_s)).wrap);
+    QVERIFY(b.sheet(2).rowHeight(2) >= 2 * 9 * 1.15);
     QCOMPARE(b.cell(2, u"W3"_s).number(), -2.9);
     // A figure never entered stays an empty cell.
     QCOMPARE(b.cell(2, u"Q4"_s).value, date.isValid() ? u"12.5"_s : QString());
@@ -525,6 +533,12 @@ void TestXlsxReport::libreOfficePrintsReadablePages()
     const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
     if (office.isEmpty() || pdftotext.isEmpty())
         QSKIP("LibreOffice or pdftotext is not installed (apt-get install libreoffice-calc-nogui poppler-utils)");
+    // Column widths count digits of the workbook's default font, Calibri; without Carlito, its metric twin,
+    // LibreOffice measures them with a wider stand-in and prints every sheet smaller.
+    QProcess fonts;
+    fonts.start(u"fc-list"_s, {u":family=Carlito"_s});
+    if (!fonts.waitForFinished(30000) || fonts.readAllStandardOutput().trimmed().isEmpty())
+        QSKIP("The Carlito font is not installed (apt-get install fonts-crosextra-carlito)");
 
     ReportData plain = ReportFixtures::emptyObject();
     plain.rows << ReportFixtures::row(u"Лампы ртутные"_s, u"47110101521"_s, 1, graphs(1));
