@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
@@ -15,6 +14,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace XlsxReport {
@@ -585,23 +585,47 @@ bool putInPlace(const QString &source, const QString &target)
     return std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
 }
 
-// The scratch file of a write: a short name, so that every name the folder takes for the report works, and one
-// that shows whose it is, so that those of a killed write can be cleared.
-QString scratchTemplate()
+// The scratch file of one write, beside the report: a short name, so that every name the folder takes for the
+// report works, and one that shows whose it is, so that those of a killed write can be cleared. The write holds an
+// exclusive lock on it until the file is in place; the lock ends with the process, however it ends.
+class ScratchFile
 {
-    return QStringLiteral(".k2tp-XXXXXX.part");
-}
+public:
+    explicit ScratchFile(const QDir &folder)
+        : m_path(QFile::encodeName(folder.absoluteFilePath(QStringLiteral(".k2tp-XXXXXX.part"))))
+    {
+        m_fd = ::mkostemps(m_path.data(), int(qstrlen(".part")), O_CLOEXEC);
+        if (m_fd < 0)
+            return;
+        ::flock(m_fd, LOCK_EX | LOCK_NB);
+        // The report gets the usual permissions of a document.
+        ::fchmod(m_fd, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+    }
+    ~ScratchFile()
+    {
+        if (m_fd < 0)
+            return;
+        if (!m_kept)
+            ::unlink(m_path.constData());
+        ::close(m_fd);
+    }
+    ScratchFile(const ScratchFile &) = delete;
+    ScratchFile &operator=(const ScratchFile &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    QString fileName() const { return QFile::decodeName(m_path); }
+    void keep() { m_kept = true; }
+
+private:
+    QByteArray m_path;
+    int m_fd = -1;
+    bool m_kept = false;
+};
 
 // Scratch names this program uses and used before (".<report>.xlsx.XXXXXX.part").
 QStringList scratchPatterns()
 {
     return {QStringLiteral(".k2tp-??????.part"), QStringLiteral(".*.xlsx.??????.part")};
-}
-
-// A write holds an exclusive lock on its scratch file until the file is in place; the lock ends with the process.
-bool tryLock(int fd)
-{
-    return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
 // Removes the scratch files that writes which never finished left in `folder`; a file another write holds stays.
@@ -610,7 +634,7 @@ void removeStaleScratch(const QDir &folder)
     const QStringList names = folder.entryList(scratchPatterns(), QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QString &name : names) {
         QFile file(folder.absoluteFilePath(name));
-        if (file.open(QIODevice::ReadOnly) && tryLock(file.handle()))
+        if (file.open(QIODevice::ReadOnly) && ::flock(file.handle(), LOCK_EX | LOCK_NB) == 0)
             ::unlink(QFile::encodeName(file.fileName()).constData());
     }
 }
@@ -640,12 +664,9 @@ Outcome write(const ReportData &data, const QString &target)
     Q_ASSERT(data.object);
     const QDir folder = QFileInfo(target).absoluteDir();
     removeStaleScratch(folder);
-    QTemporaryFile scratch(folder.absoluteFilePath(scratchTemplate()));
-    if (!scratch.open())
+    ScratchFile scratch(folder);
+    if (!scratch.isOpen())
         return Outcome::CannotCreate;
-    tryLock(scratch.handle());
-    // The scratch file is made private; the report gets the usual permissions of a document.
-    scratch.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 
     {
         Book book(scratch.fileName());
@@ -670,7 +691,7 @@ Outcome write(const ReportData &data, const QString &target)
         return Outcome::Failed;
     if (!putInPlace(scratch.fileName(), target))
         return Outcome::CannotCreate;
-    scratch.setAutoRemove(false);
+    scratch.keep();
     // The new name itself is made durable too; a folder that cannot be synced leaves the report in place all the same.
     syncPath(folder.absolutePath(), O_DIRECTORY);
     return Outcome::Written;
