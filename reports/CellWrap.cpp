@@ -17,7 +17,7 @@ constexpr double kCellPadding = 4;
 double advance(QChar c)
 {
     static const QString thin = QStringLiteral(".,:;!'|ijlIі");
-    static const QString narrow = QStringLiteral("()[]{}-/\"«»ftrгзк");
+    static const QString narrow = QStringLiteral("()[]{}-/\"ftrгзк");
     static const QString wideLower = QStringLiteral("мжшщыюфmw");
     static const QString wideUpper = QStringLiteral("ЖШЩЫЮМФWMЦЪ@%");
     if (c == QLatin1Char(' ') || thin.contains(c))

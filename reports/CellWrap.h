@@ -2,9 +2,9 @@
 
 #include <QString>
 
-// How tall a row must be for a wrapped text, worked out without any font at hand. Character widths are taken
-// generously: they cover Arial, which the form asks for, and the wider DejaVu Sans that spreadsheet programs put in
-// its place where Arial is missing. A row made this high shows its whole text; at worst it has some room to spare.
+// How tall a row must be for a wrapped text, worked out without any font at hand (the command line has none).
+// Character widths are Arial's, which the form asks for, rounded up; so a row made this high shows its whole text
+// in Excel and LibreOffice alike, at worst with some room to spare.
 namespace CellWrap {
 
 // Points across a column `characters` wide (column widths count digits of the workbook's default font).

@@ -179,13 +179,6 @@ public:
         fit(int(lxw_name_to_row(a.constData())), int(lxw_name_to_row(b.constData())),
             int(lxw_name_to_col(a.constData())), int(lxw_name_to_col(b.constData())), value, f);
     }
-    // One cell written as text, its row made tall enough when the format wraps.
-    void text(int row, int col, const QString &value, lxw_format *f)
-    {
-        m_book.text(m_sheet, row, col, value, f);
-        fit(row, row, col, col, value, f);
-    }
-
     // Writes the heights that differ from the default.
     void apply()
     {
