@@ -277,6 +277,14 @@ void TestReportCommands::organizationsWithoutInnAndKppKeepTheirOwnWorkbooks()
     QCOMPARE(m_messenger.texts(), QStringList{});
     QVERIFY(QFile::exists(*first) && QFile::exists(*second));
     QCOMPARE(ReportCommands::defaultWorkbookPath(*m_dm, other.yearId), *second);
+
+    // "Сохранить как..." proposes the organization's own name as well.
+    ScriptedDesktop desktop;
+    desktop.setOptions(ReportDesktop::ExportOptions{0, 2014, 1});
+    m_messenger.script({true}); // go on despite the missing INN and KPP
+    ReportCommands::sRB_exportToExcelClick(*m_dm, m_messenger, {other.yearId, other.objectId}, desktop);
+    QCOMPARE(desktop.proposedNames(),
+             QStringList{QFileInfo(*second).absolutePath() + u"/Без ИНН-Без КПП (код %1).xlsx"_s.arg(other.orgId)});
 }
 
 void TestReportCommands::guards_data()
