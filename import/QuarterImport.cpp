@@ -115,14 +115,19 @@ public:
 
 private:
     void deleteQuarter(bool withObjects);
-    // Ends with only the confirmed deletion kept.
+    // Ends with only the confirmed deletion kept (none when the program is ending).
     ImportResult keepConfirmedDeletion();
-    bool matchObjectsNV(const QList<QuarterRecord> &records);
+    // The objects pass in memory: the stored objects that stay and the new ones the records bring. False when
+    // the quarter question was declined.
+    bool planObjects(const QList<QuarterRecord> &records, bool storedObjectsStay);
     QList<QuarterObject> loadObjects();
-    void storeReview(const QList<QuarterObject> &objects);
+    void takeReview(const QList<QuarterObject> &objects);
     void fillQuantities(const QList<QuarterRecord> &records);
     void fillNames(const QList<QuarterRecord> &records);
-    void writeRows();
+    // The one write transaction: deletions, objects, rows. False when stopped (rolled back).
+    bool write(bool storedObjectsStay);
+    bool writeRows();
+    bool stopRequested() const { return m_progress && m_progress->stopRequested(); }
 
     void report(int percent, const QString &stage)
     {
@@ -141,12 +146,13 @@ private:
     const ImportTarget &m_target;
     Source &m_source;
 
-    std::optional<Transaction> m_transaction;
     bool m_rowsDeleted = false;
     QString m_importVersion;
     QString m_file; // the file being read, for messages
 
+    QList<QuarterObject> m_objects;          // the quarter's objects as the review shows them, stored ones first
     QHash<int, QuarterObject> m_objectsByNv; // the imported objects, first by id for each IDP
+    // New objects carry a negative id until they are written.
     QList<WasteRow> m_rows;
     QList<bool> m_deleted;
     QHash<int, QList<int>> m_rowsById; // ID_ROW -> indexes into m_rows
@@ -191,8 +197,7 @@ void QuarterImport::Run::deleteQuarter(bool withObjects)
 
 ImportResult QuarterImport::Run::keepConfirmedDeletion()
 {
-    m_transaction.reset();
-    if (m_rowsDeleted) {
+    if (m_rowsDeleted && !stopRequested()) {
         Transaction t(m_db);
         deleteQuarter(m_source.isArchive());
         t.commit();
@@ -230,25 +235,19 @@ ImportResult QuarterImport::Run::execute()
         m_messenger.notice(kCancelled);
         return cancelled;
     }
-    m_transaction.emplace(m_db);
-    if (rowCount > 0) {
-        // The archive form takes the quarter's objects with its rows; the folder form drops them below anyway.
-        deleteQuarter(m_source.isArchive());
-        m_rowsDeleted = true;
-    }
+    // Every answer is taken before anything is written: no transaction waits for the user.
+    m_rowsDeleted = rowCount > 0;
+    // The archive form takes the quarter's objects with its rows; the folder form drops them in any case.
+    const bool storedObjectsStay = m_source.isArchive() && rowCount == 0;
 
     if (fileYear != m_target.yearText) {
         const QString question = QStringLiteral("Текущий год [") + m_target.yearText + QStringLiteral("] ")
                                  + QStringLiteral("не совпадает с годом файлов отчета [") + fileYear + QStringLiteral("]. ")
                                  + QStringLiteral("Продолжить?");
         const auto buttons = m_source.isArchive() ? Messenger::Buttons::YesNo : Messenger::Buttons::OkCancel;
-        if (!m_messenger.ask(question, Messenger::titleMessage(), Messenger::Icon::Question, buttons)) {
-            m_transaction->commit();
-            return cancelled;
-        }
+        if (!m_messenger.ask(question, Messenger::titleMessage(), Messenger::Icon::Question, buttons))
+            return keepConfirmedDeletion();
     }
-    if (!m_source.isArchive())
-        Sql::exec(m_db, QStringLiteral("DELETE FROM ObjectsNV WHERE ID_Year=? AND Quarter=?"), {m_target.yearId, m_target.quarter});
 
     if (!m_source.has(wasteFactName())) {
         m_messenger.error(missingText(wasteFactName()));
@@ -258,16 +257,17 @@ ImportResult QuarterImport::Run::execute()
     report(5, QStringLiteral("Чтение файла waste_fact.xml"));
     const QList<QuarterRecord> wasteFact = parseRecords(m_source.text(wasteFactName()), wasteFactName());
     report(15, QStringLiteral("Объекты негативного воздействия"));
-    if (!matchObjectsNV(wasteFact))
+    if (!planObjects(wasteFact, storedObjectsStay))
         return keepConfirmedDeletion();
 
-    QList<QuarterObject> objects = loadObjects();
+    QList<QuarterObject> objects = m_objects;
     if (m_review.review(objects) == ObjectsReview::Decision::Cancel) {
-        m_transaction.reset();
         m_messenger.notice(kCancelled);
         return cancelled;
     }
-    storeReview(objects);
+    if (stopRequested())
+        return cancelled;
+    takeReview(objects);
     report(30, QStringLiteral("Заполнение численных данных"));
     fillQuantities(wasteFact);
 
@@ -283,26 +283,19 @@ ImportResult QuarterImport::Run::execute()
     for (qsizetype i = 0; i < m_rows.size(); ++i)
         if (!m_deleted.at(i))
             recalc(m_rows[i], WasteTable::Quarterly);
-    writeRows();
-    report(99, QStringLiteral("Фиксация изменений"));
-    m_transaction->commit();
+    if (stopRequested() || !write(storedObjectsStay))
+        return cancelled;
     report(100, QStringLiteral("Импорт завершен"));
     m_messenger.status(kDone);
     return {ImportResult::Outcome::Imported, m_log};
 }
 
-bool QuarterImport::Run::matchObjectsNV(const QList<QuarterRecord> &records)
+bool QuarterImport::Run::planObjects(const QList<QuarterRecord> &records, bool storedObjectsStay)
 {
+    m_objects = storedObjectsStay ? loadObjects() : QList<QuarterObject>();
     QSet<int> known;
-    QSqlQuery existing = Sql::exec(m_db, QStringLiteral("SELECT ID_NV FROM ObjectsNV WHERE ID_Year=? AND Quarter=?"),
-                                   {m_target.yearId, m_target.quarter});
-    while (existing.next())
-        known.insert(existing.value(0).toInt());
-
-    QSqlQuery insert = Sql::prepare(
-        m_db, QStringLiteral("insert into ObjectsNV (ID_YEAR, QUARTER, NAMENV, NAME, ADDRESS, ID_NV, ISUSED, ISINACTIVE, "
-                             "ISSTORAGE, ISBURIAL, ISOTHERSTORAGE, ISOTHERBURIAL, ISOWNSTORAGE, ISOWNBURIAL, IMPORT) "
-                             "values (?, ?, ?, ?, ?, ?, 'F', 'T', 'F', 'T', 'F', 'T', 'F', 'F', 'T')"));
+    for (const QuarterObject &o : std::as_const(m_objects))
+        known.insert(o.idNv);
     bool askQuarter = true;
     for (const QuarterRecord &r : records) {
         if (askQuarter) {
@@ -320,12 +313,68 @@ bool QuarterImport::Run::matchObjectsNV(const QList<QuarterRecord> &records)
         const int idp = wholeNumber(r, QStringLiteral("IDP"));
         if (known.contains(idp))
             continue;
-        const QString name = attribute(r, QStringLiteral("NAMENV"));
-        const QString address = attribute(r, QStringLiteral("ADRP"));
-        const QString shown = address.isEmpty() ? name : name + QStringLiteral(" - (") + address + QStringLiteral(") ");
-        Sql::run(insert, {m_target.yearId, m_target.quarter, shown, name, address, idp});
+        QuarterObject o;
+        o.id = -int(m_objects.size()) - 1;
+        o.idNv = idp;
+        o.name = attribute(r, QStringLiteral("NAMENV"));
+        o.address = attribute(r, QStringLiteral("ADRP"));
+        o.nameNv = o.address.isEmpty() ? o.name : o.name + QStringLiteral(" - (") + o.address + QStringLiteral(") ");
+        m_objects.append(o);
         known.insert(idp);
     }
+    return true;
+}
+
+void QuarterImport::Run::takeReview(const QList<QuarterObject> &objects)
+{
+    m_objects = objects;
+    // Unticked objects go, and with them everything the later passes would attach to them.
+    for (const QuarterObject &o : std::as_const(m_objects))
+        if (o.import && !m_objectsByNv.contains(o.idNv))
+            m_objectsByNv.insert(o.idNv, o);
+}
+
+bool QuarterImport::Run::write(bool storedObjectsStay)
+{
+    Transaction transaction(m_db);
+    if (m_rowsDeleted)
+        deleteQuarter(m_source.isArchive());
+    if (!m_source.isArchive())
+        Sql::exec(m_db, QStringLiteral("DELETE FROM ObjectsNV WHERE ID_Year=? AND Quarter=?"), {m_target.yearId, m_target.quarter});
+
+    QSqlQuery insert = Sql::prepare(
+        m_db, QStringLiteral("insert into ObjectsNV (\"_ID_OBJECTNV\", ID_YEAR, QUARTER, NAMENV, NAME, ADDRESS, ID_NV, ISUSED, ISINACTIVE, "
+                             "ISSTORAGE, ISBURIAL, ISOTHERSTORAGE, ISOTHERBURIAL, ISOWNSTORAGE, ISOWNBURIAL, IMPORT) "
+                             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'T')"));
+    QSqlQuery update = Sql::prepare(m_db, QStringLiteral("UPDATE ObjectsNV SET IMPORT=?, ISUSED=?, ISINACTIVE=?, ISSTORAGE=?, ISBURIAL=?, "
+                                                         "ISOTHERSTORAGE=?, ISOTHERBURIAL=?, ISOWNSTORAGE=?, ISOWNBURIAL=? "
+                                                         "WHERE \"_ID_OBJECTNV\"=?"));
+    QHash<int, int> storedId; // the id a new object got
+    for (const QuarterObject &o : std::as_const(m_objects)) {
+        if (o.id > 0) {
+            if (!storedObjectsStay)
+                continue;
+            Sql::run(update, {tf(o.import), tf(o.isUsed), tf(o.isInactive), tf(o.isStorage), tf(o.isBurial), tf(o.isOtherStorage),
+                              tf(o.isOtherBurial), tf(o.isOwnStorage), tf(o.isOwnBurial), o.id});
+        } else {
+            // An unticked object takes its key as well, so the keys of the others are what they always were.
+            const int id = Sql::scalar(m_db, QStringLiteral("select GEN_ID(GEN_ID_OBJECTNV, 1) from RDB$DATABASE")).toInt();
+            if (!o.import)
+                continue;
+            Sql::run(insert, {id, m_target.yearId, m_target.quarter, o.nameNv, o.name, o.address, o.idNv, tf(o.isUsed),
+                              tf(o.isInactive), tf(o.isStorage), tf(o.isBurial), tf(o.isOtherStorage), tf(o.isOtherBurial),
+                              tf(o.isOwnStorage), tf(o.isOwnBurial)});
+            storedId.insert(o.id, id);
+        }
+    }
+    Sql::exec(m_db, QStringLiteral("DELETE FROM ObjectsNV WHERE ID_Year=? AND Quarter=? and Import = 'F'"), {m_target.yearId, m_target.quarter});
+    for (WasteRow &row : m_rows)
+        if (row.objectNvId < 0)
+            row.objectNvId = storedId.value(row.objectNvId);
+    if (!writeRows())
+        return false;
+    report(99, QStringLiteral("Фиксация изменений"));
+    transaction.commit();
     return true;
 }
 
@@ -350,22 +399,6 @@ QList<QuarterObject> QuarterImport::Run::loadObjects()
         objects.append(o);
     }
     return objects;
-}
-
-void QuarterImport::Run::storeReview(const QList<QuarterObject> &objects)
-{
-    QSqlQuery update = Sql::prepare(m_db, QStringLiteral("UPDATE ObjectsNV SET IMPORT=?, ISUSED=?, ISINACTIVE=?, ISSTORAGE=?, ISBURIAL=?, "
-                                                         "ISOTHERSTORAGE=?, ISOTHERBURIAL=?, ISOWNSTORAGE=?, ISOWNBURIAL=? "
-                                                         "WHERE \"_ID_OBJECTNV\"=?"));
-    for (const QuarterObject &o : objects) {
-        Sql::run(update, {tf(o.import), tf(o.isUsed), tf(o.isInactive), tf(o.isStorage), tf(o.isBurial), tf(o.isOtherStorage),
-                          tf(o.isOtherBurial), tf(o.isOwnStorage), tf(o.isOwnBurial), o.id});
-    }
-    // Unticked objects go, and with them everything the later passes would attach to them.
-    Sql::exec(m_db, QStringLiteral("DELETE FROM ObjectsNV WHERE ID_Year=? AND Quarter=? and Import = 'F'"), {m_target.yearId, m_target.quarter});
-    for (const QuarterObject &o : loadObjects())
-        if (!m_objectsByNv.contains(o.idNv))
-            m_objectsByNv.insert(o.idNv, o);
 }
 
 void QuarterImport::Run::fillQuantities(const QList<QuarterRecord> &records)
@@ -501,7 +534,7 @@ void QuarterImport::Run::fillNames(const QList<QuarterRecord> &records)
     }
 }
 
-void QuarterImport::Run::writeRows()
+bool QuarterImport::Run::writeRows()
 {
     QStringList columns{QStringLiteral("ID_ORG"), QStringLiteral("ID_YEAR"), QStringLiteral("QUARTER"), QStringLiteral("ID_ROW"),
                         QStringLiteral("ID_OBJECTNV"), QStringLiteral("NAME"), QStringLiteral("FKKO"), QStringLiteral("DANGERCLASS")};
@@ -523,9 +556,13 @@ void QuarterImport::Run::writeRows()
         for (int g = 1; g <= WasteGraph::Count; ++g)
             values << (row.graph(g) ? QVariant(*row.graph(g)) : Sql::nullDouble());
         Sql::run(insert, values);
-        if ((i & 255) == 0)
+        if ((i & 255) == 0) {
             report(60 + int(39 * i / m_rows.size()), QStringLiteral("Запись строк квартальной таблицы"));
+            if (stopRequested())
+                return false;
+        }
     }
+    return true;
 }
 
 QuarterImport::QuarterImport(TDM &dm, Messenger &messenger, ObjectsReview &review)
