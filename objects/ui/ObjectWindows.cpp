@@ -71,11 +71,16 @@ bool transferRow(TDM &dm, Messenger &messenger, QWidget *parent, int orgId, int 
     }
 }
 
-bool buildAnnual(TDM &dm, Messenger &messenger, QWidget *, int yearId)
+bool buildAnnual(TDM &dm, Messenger &messenger, QWidget *parent, int yearId)
 {
+    OperationProgress progress(parent, QStringLiteral("Сформировать таблицу"), QStringLiteral("Формирование таблицы..."), true);
+    const auto step = [&](int done, int total) { return progress.step(done, total); };
     try {
-        return AnnualBuild::build(dm, messenger, yearId).outcome == AnnualBuild::Outcome::Built;
+        const bool built = AnnualBuild::build(dm, messenger, yearId, AnnualBuild::Split::Ask, step).outcome == AnnualBuild::Outcome::Built;
+        progress.finish();
+        return built;
     } catch (const DbError &e) {
+        progress.finish();
         messenger.error(e.message());
         return false;
     }
