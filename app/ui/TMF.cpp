@@ -744,12 +744,17 @@ void TMF::endOnRequest()
         return;
     m_endRequested = true;
     ProgramEnd::request();
-    // Whatever the operation has open is answered "Отмена"; one opening later is closed as it shows.
+    // Whatever the operation has open is answered "Отмена" (finishRequestedEnd closes it, again and again until
+    // the command is gone); one opening later is closed as it shows.
     qApp->installEventFilter(this);
+    QTimer::singleShot(0, this, &TMF::finishRequestedEnd);
+}
+
+void TMF::closeOpenDialogs()
+{
     for (QWidget *window : QApplication::topLevelWidgets())
         if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible())
             dialog->done(QDialog::Rejected); // not reject(): some windows refuse it while they wait for an answer
-    QTimer::singleShot(0, this, &TMF::finishRequestedEnd);
 }
 
 void TMF::finishRequestedEnd()
@@ -758,6 +763,7 @@ void TMF::finishRequestedEnd()
         return;
     // A command unwinds first (its transaction rolls back), and so does every window's own event loop.
     if (m_commandDepth > 0 || QThread::currentThread()->loopLevel() > 1) {
+        closeOpenDialogs();
         QTimer::singleShot(20, this, &TMF::finishRequestedEnd);
         return;
     }

@@ -215,6 +215,7 @@ private:
     void placeholder(Command command);
     void dispatch(Command command);
     void finishRequestedEnd();
+    void closeOpenDialogs();
 
     TDM &m_dm;
     Messenger &m_messenger;

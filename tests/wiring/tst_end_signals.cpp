@@ -18,7 +18,7 @@ namespace {
 const char kProgramArgument[] = "--as-program";
 
 // The program's side. `scenario`: "editor" (a value typed, nothing else open), "question" (then "Остаток с
-// прошлого года" asks its question and waits), "failing" (then the row can no longer be written).
+// прошлого года" asks its question and waits), "chooser" (it waits in "Выбор записи"), "failing" (then the row can no longer be written).
 int runAsProgram(int argc, char **argv)
 {
     const QString folder = QString::fromLocal8Bit(argv[2]);
@@ -48,10 +48,24 @@ int runAsProgram(int argc, char **argv)
                     Sql::exec(mf.dm().working(),
                               QStringLiteral("CREATE TRIGGER T_GATE_TEST FOR \"2TP\" BEFORE UPDATE AS BEGIN EXCEPTION E_GATE_TEST; END"));
                 }
-                if (scenario == QLatin1String("question")) {
+                if (scenario == QLatin1String("chooser")) {
+                    // A second candidate in 2015: the carry-over asks the chooser.
+                    Sql::exec(mf.dm().working(),
+                              QStringLiteral("insert into \"2TP\" (ID_ORG, ID_YEAR, ID_OBJECT, NAME, FKKO, DANGERCLASS, GARBAGEONENDPERIOD) "
+                                             "select ID_ORG, ID_YEAR, ID_OBJECT, NAME, FKKO, DANGERCLASS, 3 from \"2TP\" where ID_YEAR <> "
+                                             "(select ID_YEAR from OBJECTS where \"_ID_OBJECT\" = ?)"),
+                              {objectId});
+                }
+                if (scenario == QLatin1String("question") || scenario == QLatin1String("chooser")) {
                     auto *poll = new QTimer(&mf);
-                    QObject::connect(poll, &QTimer::timeout, &mf, [poll] {
-                        if (!qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                    QObject::connect(poll, &QTimer::timeout, &mf, [poll, scenario] {
+                        QWidget *modal = QApplication::activeModalWidget();
+                        auto *box = qobject_cast<QMessageBox *>(modal);
+                        if (box && scenario == QLatin1String("chooser")) {
+                            box->button(QMessageBox::Ok)->click();
+                            return;
+                        }
+                        if (!box && !(modal && modal->inherits("TFormChooseRecord")))
                             return;
                         poll->stop();
                         std::puts("READY");
@@ -89,6 +103,7 @@ void TestEndSignals::signalEndsCleanly_data()
     QTest::newRow("SIGINT, editor open") << int(SIGINT) << "editor" << false;
     QTest::newRow("SIGHUP, editor open") << int(SIGHUP) << "editor" << false;
     QTest::newRow("SIGTERM, carry-over question open") << int(SIGTERM) << "question" << false;
+    QTest::newRow("SIGTERM, carry-over chooser open") << int(SIGTERM) << "chooser" << false;
     QTest::newRow("SIGTERM, the post fails") << int(SIGTERM) << "failing" << true;
 }
 
