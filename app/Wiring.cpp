@@ -47,6 +47,8 @@ void wireWasteWindows(TMF &mf)
     // The row is posted in the quarter it belongs to, before the quarter changes.
     hooks.postQuarterlyEdit = [waste] { waste->quarterlyPage()->model()->submit(); };
     hooks.postEdits = [waste] { waste->postEdits(); };
+    hooks.commitEdits = [waste] { return waste->commitEdits(); };
+    hooks.unpostedValues = [waste] { return waste->unpostedValues(); };
     hooks.closeTables = [waste, sync] { sync(); waste->closeTables(); };
 
     mf.setCommand(TMF::Command::AddWaste, [waste, sync] { sync(); waste->annualPage()->b_addGarbageClick(); });
@@ -91,8 +93,6 @@ void wireObjectCommands(TMF &mf)
         }
     }, TMF::Needs::Year);
     mf.setCommand(TMF::Command::BuildAnnual, [&mf] {
-        if (mf.hooks().postQuarterlyEdit)
-            mf.hooks().postQuarterlyEdit();
         if (!ObjectWindows::buildAnnual(mf.dm(), mf.messenger(), &mf, mf.currentYear()))
             return;
         mf.setCurrentObject(0);

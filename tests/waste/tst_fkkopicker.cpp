@@ -84,7 +84,7 @@ void TestFkkoPicker::classFromTheCodesLastCharacter_data()
     QTest::addColumn<int>("storedClass");
     QTest::newRow("ends in 4") << QStringLiteral("11101301494") << true << 4;
     QTest::newRow("ends in 0") << QStringLiteral("10000000000") << true << 0;
-    QTest::newRow("no row matched: empty row, class 0") << QString() << true << 0;
+    QTest::newRow("no row matched: nothing chosen") << QString() << false << 0;
     QTest::newRow("not a digit") << QStringLiteral("1234567890O") << false << 0;
 }
 
@@ -98,7 +98,10 @@ void TestFkkoPicker::classFromTheCodesLastCharacter()
     const std::optional<FkkoPicker::Choice> choice = FkkoPicker::fromCatalogue(f.messenger, code.isEmpty() ? nullptr : &entry);
     QCOMPARE(choice.has_value(), written);
     if (!written) {
-        QCOMPARE(f.messenger.entries().size(), 1);
+        // A missing row is no error to report; a code without class digit is.
+        QCOMPARE(f.messenger.entries().size(), code.isEmpty() ? 0 : 1);
+        if (code.isEmpty())
+            return;
         QCOMPARE(int(f.messenger.entries().first().icon), int(Messenger::Icon::Error));
         return;
     }

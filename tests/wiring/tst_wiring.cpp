@@ -15,6 +15,7 @@
 #include "TPathDialog.h"
 #include "TestFolder.h"
 #include "Wiring.h"
+#include "ModalDriver.h"
 #include "YearOps.h"
 
 #include <QAbstractButton>
@@ -68,51 +69,6 @@ struct WiredWindow
     }
 };
 
-// Handles, one after another, the modal windows a command opens; each handler gets the window on top and says
-// whether it dealt with it. Windows nobody handles are rejected so a test never hangs.
-class ModalDriver : public QObject
-{
-public:
-    using Handler = std::function<bool(QWidget *)>;
-    explicit ModalDriver(QList<Handler> handlers) : m_handlers(std::move(handlers))
-    {
-        m_timer.setInterval(20);
-        connect(&m_timer, &QTimer::timeout, this, [this] { step(); });
-        m_timer.start();
-    }
-    QStringList seen;
-
-private:
-    void step()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == m_last)
-            return;
-        m_last = modal;
-        seen << QString::fromLatin1(modal->metaObject()->className());
-        for (const Handler &h : std::as_const(m_handlers))
-            if (h(modal))
-                return;
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
-    }
-    QList<Handler> m_handlers;
-    QTimer m_timer;
-    QPointer<QWidget> m_last;
-};
-
-template<typename T>
-ModalDriver::Handler on(std::function<void(T *)> action)
-{
-    return [action](QWidget *w) {
-        T *t = qobject_cast<T *>(w);
-        if (!t)
-            return false;
-        action(t);
-        return true;
-    };
-}
-
 } // namespace
 
 class TestWiring : public QObject
@@ -158,7 +114,7 @@ void TestWiring::editorsNeedSelection()
     if (withOrganization)
         w.choose(w.addOrganization(QStringLiteral("ООО Без лет")));
     w.messenger.clear();
-    ModalDriver driver({});
+    ModalDriver driver;
     w.mf->runCommand(Command(command));
     QCOMPARE(w.messenger.texts(), QStringList{guard});
     QCOMPARE(w.messenger.entries().first().title, QStringLiteral("Ошибка"));
@@ -332,7 +288,7 @@ void TestWiring::importNeedsYear()
     WiredWindow w;
     w.choose(w.addOrganization(QStringLiteral("ООО Без лет")));
     w.messenger.clear();
-    ModalDriver driver({});
+    ModalDriver driver;
     w.mf->button(Command::ImportXml)->click();
     QCOMPARE(w.messenger.texts(), QStringList{QStringLiteral("Не выбран год отчетности.")});
     QVERIFY(driver.seen.isEmpty());

@@ -203,6 +203,22 @@ void GridTableView::scrollTo(const QModelIndex &index, ScrollHint hint)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
 }
 
+void GridTableView::commitOpenEditor()
+{
+    for (GridTableView *view : {this, m_frozen}) {
+        if (!view || view->state() != EditingState)
+            continue;
+        // Editors live on the viewport; commitData ignores a child that is not one.
+        const QList<QWidget *> children = view->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (QWidget *editor : children) {
+            if (!editor->isVisible())
+                continue;
+            view->commitData(editor);
+            view->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+}
+
 bool GridTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     GridTableView *top = m_owner ? m_owner : this;

@@ -27,6 +27,10 @@ public:
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
 
+    // Writes the text of an open cell editor into the model and closes the editor (also the overlay's); the
+    // ribbon's buttons take no focus, so a command would otherwise run without what was just typed.
+    void commitOpenEditor();
+
     BandedHeaderView *bandedHeader() const { return m_header; }
     GridDelegate *gridDelegate() const { return m_delegate; }
     int rowHeight() const;
