@@ -113,6 +113,11 @@ void GridTableView::setFrozenColumnCount(int count)
         connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
         connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(), &QAbstractSlider::setValue);
         connect(m_frozen, &GridTableView::entryActivated, this, &GridTableView::entryActivated);
+        // Group captions stay put while the columns scroll sideways: the moved pixels would be stale.
+        connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, viewport(), [this] {
+            if (m_frozenCount > 0)
+                viewport()->update();
+        });
     }
     updateFrozenColumns();
 }
@@ -129,6 +134,26 @@ void GridTableView::updateFrozenColumns()
             m_frozen->setColumnWidth(c, columnWidth(c));
     }
     updateFrozenGeometry();
+}
+
+std::pair<int, int> GridTableView::groupCaptionSpan(int captionColumn) const
+{
+    const GridTableView *grid = m_owner ? m_owner : this;
+    const int columns = grid->model() ? grid->model()->columnCount() : 0;
+    int left = grid->columnViewportPosition(captionColumn);
+    // A frozen caption column stays in place whatever the sideways scrolling.
+    if (grid->m_frozen && grid->m_frozen->isVisible() && captionColumn < grid->m_frozenCount) {
+        left = 0;
+        for (int c = 0; c < captionColumn; ++c)
+            if (!grid->isColumnHidden(c))
+                left += grid->columnWidth(c);
+    }
+    int last = columns - 1;
+    while (last > 0 && grid->isColumnHidden(last))
+        --last;
+    int right = last >= 0 ? grid->columnViewportPosition(last) + grid->columnWidth(last) : left;
+    right = qMin(right, grid->viewport()->width());
+    return {left, qMax(left, right)};
 }
 
 int GridTableView::frozenWidth() const

@@ -2,6 +2,8 @@
 
 #include <QTableView>
 
+#include <utility>
+
 class BandedHeaderView;
 class GridDelegate;
 class GroupedRowsModel;
@@ -32,6 +34,10 @@ public:
     int rowHeight() const;
 
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+
+    // Where a group row's caption runs, in viewport x coordinates that the grid and its overlay share: from the
+    // caption column's left edge to the right end of the row in view. The caption spans the row, not one cell.
+    std::pair<int, int> groupCaptionSpan(int captionColumn) const;
 
 signals:
     // Double-click, or Enter, on an entry row (after a pending edit was posted).
