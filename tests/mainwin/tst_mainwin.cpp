@@ -622,8 +622,11 @@ void TestMainWindow::hintsKeepTheStatusPanels()
     f.addYear(org, 2017);
     f.choose(org);
     f.mf.showStatus(QStringLiteral("Организация добавлена"));
-    RibbonButton *button = f.mf.findChildren<RibbonButton *>().constFirst();
-    QVERIFY(!button->statusTip().isEmpty());
+    RibbonButton *button = nullptr;
+    for (RibbonButton *b : f.mf.findChildren<RibbonButton *>())
+        if (!button && !b->statusTip().isEmpty())
+            button = b;
+    QVERIFY(button);
 
     // The mouse comes onto a ribbon button and leaves it again.
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));

@@ -462,18 +462,21 @@ void TestWiring::objectManagerShowsRenameAtOnce()
 
     QString shownWhileOpen;
     ModalDriver driver({on<TFormObjects>([&](TFormObjects *form) {
-                            QTreeWidgetItem *root = form->tree()->topLevelItem(0);
-                            form->tree()->setCurrentItem(root->child(0));
-                            form->editObject(); // its editor is handled below
-                            shownWhileOpen = objectCaption();
-                            form->reject();
-                        }),
-                        on<TFormEditObject>([](TFormEditObject *editor) {
-                            editor->nameEdit()->setText(QStringLiteral("Цех № 2"));
-                            editor->acceptButton()->click();
-                        })});
+        QTreeWidgetItem *root = form->tree()->topLevelItem(0);
+        form->tree()->setCurrentItem(root->child(0));
+        // The driver's own timer does not fire again while this runs: the editor is answered by a timer of its own.
+        QTimer::singleShot(50, form, [] {
+            if (auto *editor = qobject_cast<TFormEditObject *>(QApplication::activeModalWidget())) {
+                editor->nameEdit()->setText(QStringLiteral("Цех № 2"));
+                editor->acceptButton()->click();
+            }
+        });
+        form->editObject();
+        shownWhileOpen = objectCaption();
+        form->reject();
+    })});
     w.mf->runCommand(Command::ObjectManager);
-    QCOMPARE(driver.seen, (QStringList{QStringLiteral("TFormObjects"), QStringLiteral("TFormEditObject")}));
+    QCOMPARE(driver.seen, QStringList{QStringLiteral("TFormObjects")});
     QCOMPARE(shownWhileOpen, QStringLiteral("Цех № 2"));
     QCOMPARE(objectCaption(), QStringLiteral("Цех № 2"));
 }
