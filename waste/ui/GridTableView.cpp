@@ -5,6 +5,7 @@
 #include "GroupedRowsModel.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -134,6 +135,36 @@ void GridTableView::updateFrozenColumns()
             m_frozen->setColumnWidth(c, columnWidth(c));
     }
     updateFrozenGeometry();
+}
+
+void GridTableView::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    // Group rows again as one band over the whole row: the grid's column lines must not cut their caption.
+    GroupedRowsModel *grouped = groupedModel();
+    if (!grouped || grouped->rowCount() == 0)
+        return;
+    const int captionColumn = grouped->captionColumn();
+    const auto [left, right] = groupCaptionSpan(captionColumn);
+    int first = rowAt(event->rect().top());
+    int last = rowAt(event->rect().bottom());
+    if (first < 0)
+        first = 0;
+    if (last < 0)
+        last = grouped->rowCount() - 1;
+    QPainter painter(viewport());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int currentRow = currentIndex().row();
+    for (int row = first; row <= last; ++row) {
+        if (!grouped->isGroupRow(row) || isRowHidden(row))
+            continue;
+        QStyleOptionViewItem band = option;
+        band.rect = QRect(left, rowViewportPosition(row), right - left, QTableView::rowHeight(row));
+        if (row == currentRow)
+            band.state |= QStyle::State_Selected;
+        m_delegate->paintGroup(&painter, band, grouped->index(row, captionColumn));
+    }
 }
 
 std::pair<int, int> GridTableView::groupCaptionSpan(int captionColumn) const
