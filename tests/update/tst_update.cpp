@@ -663,15 +663,24 @@ void TestUpdate::helpAndAbout()
     // No registered reader, and a system that cannot tell and fails to open: the reader-missing dialog.
     for (const std::optional<bool> answer : {std::optional<bool>(false), std::optional<bool>()}) {
         registered = answer;
-        QString title;
-        QTimer::singleShot(0, this, [&title]() {
+        QString title, advice;
+        bool link = true;
+        QTimer::singleShot(0, this, [&]() {
             if (QWidget *w = QApplication::activeModalWidget()) {
                 title = w->windowTitle();
+                if (const auto *label = w->findChild<QLabel *>(QStringLiteral("readerAdvice")))
+                    advice = label->text();
+                link = w->findChild<QLabel *>(QStringLiteral("readerLink")) != nullptr;
                 w->close();
             }
         });
         QCOMPARE(HelpUi::sB_HelpClick(m_folder->path(), *m_messenger, nullptr, opener), HelpUi::ManualResult::NoReader);
         QCOMPARE(title, QStringLiteral("Ошибка"));
+#ifndef Q_OS_WIN
+        // On Linux the reader comes from Debian's packages, not from a download page.
+        QVERIFY2(advice.contains(QStringLiteral("evince")), qPrintable(advice));
+        QVERIFY(!link);
+#endif
     }
     QCOMPARE(m_messenger->texts().size(), 1);
 
