@@ -79,12 +79,16 @@ void reloadAnnual(TMF &mf)
 void wireObjectCommands(TMF &mf)
 {
     mf.setCommand(TMF::Command::ObjectManager, [&mf] {
-        QList<int> changed;
-        ObjectWindows::manageObjects(mf.dm(), mf.messenger(), &mf, mf.currentYear(), &changed);
+        // A renamed or deleted object shows in the annual table at once, not when the manager closes.
+        const auto objectChanged = [&mf](int id) {
+            if (mf.hooks().loadObjects)
+                mf.hooks().loadObjects();
+            if (mf.currentObject() == 0 || mf.currentObject() == id)
+                reloadAnnual(mf);
+        };
+        ObjectWindows::manageObjects(mf.dm(), mf.messenger(), &mf, mf.currentYear(), nullptr, objectChanged);
         if (mf.hooks().loadObjects)
             mf.hooks().loadObjects();
-        if (!changed.isEmpty() && (mf.currentObject() == 0 || changed.contains(mf.currentObject())))
-            reloadAnnual(mf);
     }, TMF::Needs::Year);
     mf.setCommand(TMF::Command::ChooseObject, [&mf] {
         if (const std::optional<int> object = ObjectWindows::pickObject(mf.dm(), mf.messenger(), &mf, mf.currentYear(), mf.currentObject())) {

@@ -38,6 +38,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -585,7 +586,18 @@ QString TMF::messagePanelText() const
 
 void TMF::showStatus(const QString &text)
 {
+    m_statusText = text;
     m_messagePanel->setText(text);
+}
+
+bool TMF::event(QEvent *event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
+        m_messagePanel->setText(tip.isEmpty() ? m_statusText : tip);
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void TMF::setBurialEnabled(bool enabled)

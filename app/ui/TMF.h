@@ -188,6 +188,9 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Hints of the ribbon and the menu go to the message panel while the mouse is on their control; the status
+    // bar's own temporary message would hide both panels and stay after the mouse left.
+    bool event(QEvent *event) override;
 
 private:
     struct Handler
@@ -253,6 +256,7 @@ private:
     TYearPage *m_yearPage = nullptr;
     QLabel *m_yearPanel = nullptr;
     QLabel *m_messagePanel = nullptr;
+    QString m_statusText; // the last confirmation, shown again when a hint goes away
 
     TFormChooseOrg *m_chooseOrg = nullptr;
     TFormAddOrg *m_addOrg = nullptr;

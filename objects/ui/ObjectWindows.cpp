@@ -30,14 +30,20 @@ bool hasYear(Messenger &messenger, int yearId)
 
 } // namespace
 
-bool manageObjects(TDM &dm, Messenger &messenger, QWidget *parent, int yearId, QList<int> *changed)
+bool manageObjects(TDM &dm, Messenger &messenger, QWidget *parent, int yearId, QList<int> *changed,
+                   const std::function<void(int)> &whenChanged)
 {
     if (!hasYear(messenger, yearId))
         return false;
     TFormObjects form(dm, messenger, yearId, parent);
     QList<int> ids;
-    QObject::connect(&form, &TFormObjects::objectEdited, &form, [&](int id) { ids << id; });
-    QObject::connect(&form, &TFormObjects::objectDeleted, &form, [&](int id) { ids << id; });
+    auto note = [&](int id) {
+        ids << id;
+        if (whenChanged)
+            whenChanged(id);
+    };
+    QObject::connect(&form, &TFormObjects::objectEdited, &form, note);
+    QObject::connect(&form, &TFormObjects::objectDeleted, &form, note);
     try {
         form.exec();
     } catch (const DbError &e) {

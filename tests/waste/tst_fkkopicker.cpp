@@ -359,7 +359,9 @@ void TestFkkoPicker::settingsSaveKeepsOtherSections()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     QVERIFY(text.contains("[LastExecution]\nVersion=6.0.0.0"));
-    QVERIFY(text.contains("[Quarters]\nLockColumn=0\nShowGroup=1\nShowSum=1"));
+    // New keys go in the dialog's order, each section after what the file already held.
+    QVERIFY(text.startsWith("[LastExecution]\nVersion=6.0.0.0\n\n"));
+    QVERIFY(text.contains("[Quarters]\nShowSum=1\nShowGroup=1\nLockColumn=0"));
     QVERIFY(text.contains("[Common]\nEnableChangeNotZero=1"));
 
     const AppliedDisplay applied = AppliedDisplay::from(s);

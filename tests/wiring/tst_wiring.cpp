@@ -8,11 +8,16 @@
 #include "TFormEditObjectsNV.h"
 #include "TFormImport.h"
 #include "TFormLog.h"
+#include "TFormEditObject.h"
 #include "TFormOKATOPick.h"
+#include "TFormObjects.h"
 #include "TFormOrg.h"
 #include "TFormOrgYear.h"
 #include "TMF.h"
 #include "TPathDialog.h"
+#include "AnnualGridModel.h"
+#include "AnnualWastePage.h"
+#include "Sql.h"
 #include "TestFolder.h"
 #include "Wiring.h"
 #include "ModalDriver.h"
@@ -30,9 +35,9 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -92,6 +97,7 @@ private slots:
     void importFolderRefreshesQuarter();
     void importChooserClosed();
     void closingHookKeepsEarlierOne();
+    void objectManagerShowsRenameAtOnce();
 };
 
 void TestWiring::editorsNeedSelection_data()
@@ -251,32 +257,36 @@ void TestWiring::updateWithoutServer()
 
 void TestWiring::webButtons_data()
 {
-    QTest::addColumn<QString>("portal");
+    QTest::addColumn<QByteArray>("web"); // the [Web] section of settings.ini; empty: no such section
+    QTest::addColumn<bool>("portalOn");
     QTest::addColumn<QString>("support");
-    QTest::newRow("both") << "https://portal.example.org/" << "https://help.example.org/";
-    QTest::newRow("none") << QString() << QString();
-    QTest::newRow("portal only") << "https://portal.example.org/" << QString();
+    QTest::newRow("both") << QByteArray("Portal=https://portal.example.org/\r\nSupport=https://help.example.org/\r\n")
+                          << true << "https://help.example.org/";
+    // Without the keys: the portal compiled in, no support site.
+    QTest::newRow("defaults") << QByteArray() << true << QString();
+    QTest::newRow("both switched off") << QByteArray("portal=\r\nsupport=\r\n") << false << QString();
 }
 
 void TestWiring::webButtons()
 {
-    QFETCH(QString, portal);
+    QFETCH(QByteArray, web);
+    QFETCH(bool, portalOn);
     QFETCH(QString, support);
     WiredWindow w([&](const QString &folder) {
-        QSettings ini(QDir(folder).filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-        if (!portal.isEmpty())
-            ini.setValue(QStringLiteral("Web/Portal"), portal);
-        if (!support.isEmpty())
-            ini.setValue(QStringLiteral("Web/Support"), support);
+        if (web.isEmpty())
+            return;
+        QFile ini(QDir(folder).filePath(QStringLiteral("settings.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Web]\r\n" + web);
     });
     QAbstractButton *portalButton = w.mf->button(Command::ReportingPortal);
     QAbstractButton *siteButton = w.mf->button(Command::WebSite);
-    QCOMPARE(portalButton->isEnabled(), !portal.isEmpty());
+    QCOMPARE(portalButton->isEnabled(), portalOn);
     QCOMPARE(siteButton->isEnabled(), !support.isEmpty());
     if (!support.isEmpty())
         QCOMPARE(siteButton->toolTip(), QStringLiteral("Открыть сайт help.example.org"));
     // An unset address: the command does nothing, not even the main window's "not yet available" note.
-    if (portal.isEmpty())
+    if (!portalOn)
         w.mf->runCommand(Command::ReportingPortal);
     if (support.isEmpty())
         w.mf->runCommand(Command::WebSite);
@@ -395,6 +405,44 @@ void TestWiring::closingHookKeepsEarlierOne()
     QVERIFY(mf.hooks().closing);
     mf.hooks().closing();
     QCOMPARE(earlier, 1);
+}
+
+void TestWiring::objectManagerShowsRenameAtOnce()
+{
+    WiredWindow w;
+    const int org = w.addOrganization(QStringLiteral("ООО Объекты"));
+    const int year = w.addYear(org, 2024);
+    const int object = Sql::scalar(w.dm.working(), QStringLiteral("select \"_ID_OBJECT\" from OBJECTS where ID_YEAR = ?"), {year}).toInt();
+    Sql::exec(w.dm.working(), QStringLiteral("update OBJECTS set NAME = 'Цех' where \"_ID_OBJECT\" = ?"), {object});
+    const int row = Sql::nextId(w.dm.working(), QStringLiteral("GEN_ID_2TP"));
+    Sql::exec(w.dm.working(), QStringLiteral("insert into \"2TP\" (\"_ID_2TP\", ID_ORG, ID_YEAR, ID_OBJECT, NAME, FKKO, DANGERCLASS) "
+                                             "values (?, ?, ?, ?, 'Отход', '40000000001', 4)"),
+              {row, org, year, object});
+    w.choose(org);
+    AnnualWastePage *page = w.mf->findChild<AnnualWastePage *>();
+    QVERIFY(page);
+    auto objectCaption = [page] { return page->model()->index(0, 0).data().toString(); };
+    QCOMPARE(objectCaption(), QStringLiteral("Цех"));
+
+    QString shownWhileOpen;
+    ModalDriver driver({on<TFormObjects>([&](TFormObjects *form) {
+        QTreeWidgetItem *root = form->tree()->topLevelItem(0);
+        form->tree()->setCurrentItem(root->child(0));
+        // The driver's own timer does not fire again while this runs: the editor is answered by a timer of its own.
+        QTimer::singleShot(50, form, [] {
+            if (auto *editor = qobject_cast<TFormEditObject *>(QApplication::activeModalWidget())) {
+                editor->nameEdit()->setText(QStringLiteral("Цех № 2"));
+                editor->acceptButton()->click();
+            }
+        });
+        form->editObject();
+        shownWhileOpen = objectCaption();
+        form->reject();
+    })});
+    w.mf->runCommand(Command::ObjectManager);
+    QCOMPARE(driver.seen, QStringList{QStringLiteral("TFormObjects")});
+    QCOMPARE(shownWhileOpen, QStringLiteral("Цех № 2"));
+    QCOMPARE(objectCaption(), QStringLiteral("Цех № 2"));
 }
 
 QTEST_MAIN(TestWiring)

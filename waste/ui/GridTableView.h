@@ -2,6 +2,8 @@
 
 #include <QTableView>
 
+#include <utility>
+
 class BandedHeaderView;
 class GridDelegate;
 class GroupedRowsModel;
@@ -37,6 +39,10 @@ public:
 
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 
+    // Where a group row's caption runs, in viewport x coordinates that the grid and its overlay share: from the
+    // caption column's left edge to the right end of the row in view. The caption spans the row, not one cell.
+    std::pair<int, int> groupCaptionSpan(int captionColumn) const;
+
 signals:
     // Double-click, or Enter, on an entry row (after a pending edit was posted).
     void entryActivated(const QModelIndex &index);
@@ -56,6 +62,7 @@ protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void updateGeometries() override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     explicit GridTableView(GridTableView *owner);

@@ -15,7 +15,7 @@
 #include "NumberText.h"
 
 WasteWindows::WasteWindows(TDM &dm, Messenger &messenger, const QString &settingsIni, QWidget *window)
-    : QObject(window), m_context{&dm, &messenger, &m_selection, &m_ownList, &m_display},
+    : QObject(window), m_context{&dm, &messenger, &m_selection, &m_ownList, &m_display, settingsIni},
       m_annual(new AnnualWastePage(m_context, window)), m_quarterly(new QuarterlyWastePage(m_context, window)),
       m_settings(nullptr)
 {
