@@ -10,9 +10,10 @@
 #include "ReportActions.h"
 
 #include <QFileDialog>
-#include <utility>
 #include <QFileInfo>
 #include <QProgressDialog>
+
+#include <utility>
 
 namespace {
 
