@@ -179,6 +179,11 @@ double QuarterImport::Run::quantity(const QuarterRecord &r, const QString &name)
     const std::optional<double> value = ok ? NumberText::parse(normal) : std::nullopt;
     if (!value)
         throw ImportError(QStringLiteral("Значение атрибута %1 \"%2\" не является числом.").arg(name, text), m_file, &r);
+    if (!isWithinQuantityLimit(*value))
+        throw ImportError(QStringLiteral("Значение атрибута %1 \"%2\" превышает допустимое количество отходов (по модулю не более "
+                                         "%3).")
+                              .arg(name, text, Quantity::limitText()),
+                          m_file, &r);
     return *value;
 }
 
@@ -400,12 +405,12 @@ void QuarterImport::Run::fillQuantities(const QList<QuarterRecord> &records)
         if (o.hasPlacement()) {
             const double placed = quantity(r, QStringLiteral("RAZM"));
             if (o.isOtherStorage) {
-                row.setGraph(10, row.value(10) + placed);
+                row.setGraph(10, (quantityOf(row.graph(10)) + Quantity::fromDouble(placed)).toDouble());
                 row.setGraph(13, 0.0);
                 row.setGraph(14, 0.0);
             }
             if (o.isOtherBurial) {
-                row.setGraph(11, row.value(11) + placed);
+                row.setGraph(11, (quantityOf(row.graph(11)) + Quantity::fromDouble(placed)).toDouble());
                 row.setGraph(13, 0.0);
                 row.setGraph(14, 0.0);
             }
@@ -419,6 +424,12 @@ void QuarterImport::Run::fillQuantities(const QList<QuarterRecord> &records)
             }
         }
         row.setGraph(15, 0.0);
+        if (const int graph = graphBeyondLimitOnPost(row, WasteTable::Quarterly))
+            throw ImportError(QStringLiteral("Отход с ID %1, графа %2: количество превышает допустимое значение (по модулю не более %3).")
+                                  .arg(*row.rowRef)
+                                  .arg(graph)
+                                  .arg(Quantity::limitText()),
+                              m_file, &r);
         m_rowsById[*row.rowRef].append(int(m_rows.size()));
         m_rows.append(std::move(row));
         m_deleted.append(false);

@@ -3,6 +3,7 @@
 #include <QString>
 
 class Messenger;
+struct WasteRow;
 class TDM;
 
 // "Сформировать таблицу": the annual table of a year replaced by the sums of its four quarterly tables, and the
@@ -24,7 +25,7 @@ struct Result
 };
 
 // The whole replacement, the recalculation of the new rows included, runs in one transaction: when a statement
-// fails, DbError leaves and the year keeps its previous table and objects. On success the status text is given to
+// fails or a summed row is beyond the limit of a quantity (QuantityLimitError), DbError leaves and the year keeps its previous table and objects. On success the status text is given to
 // the messenger; the caller then shows the annual table for the whole organization.
 Result build(TDM &dm, Messenger &messenger, int yearId, Split split = Split::Ask);
 
@@ -32,6 +33,8 @@ QString noDataText();
 QString replaceQuestion();
 QString splitQuestion();
 QString doneStatus();
+// Refusal of a summed row beyond the limit of a quantity: the build rolls back.
+QString beyondLimitRefusal(const WasteRow &row, int graph);
 // Name of the object that collects the quarterly rows without an object of negative impact.
 QString manualInputName();
 
