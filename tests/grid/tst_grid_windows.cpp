@@ -314,7 +314,7 @@ void TestGridWindows::typedQuantityBeyondTheLimit()
     const QString shown = cell.data().toString();
     view->setFocus();
     view->setCurrentIndex(cell);
-    view->edit(cell);
+    QTest::keyClick(view, Qt::Key_F2);
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     QVERIFY(editor);
     editor->selectAll();

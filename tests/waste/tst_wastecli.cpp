@@ -158,7 +158,7 @@ void TestWasteCli::quantityBeyondLimitPostsNothing_data()
     QTest::newRow("just beyond, negative") << false << QStringList{QStringLiteral("G5=-1000000000000,0001")} << 5;
     QTest::newRow("would be infinite") << false << QStringList{QStringLiteral("G1=1e308"), QStringLiteral("G2=1e308")} << 1;
     QTest::newRow("computed graph 15 beyond") << false << QStringList{QStringLiteral("G1=6e11"), QStringLiteral("G2=6e11")} << 15;
-    QTest::newRow("the limit itself is taken") << false << QStringList{QStringLiteral("G3=1000000000000")} << 0;
+    QTest::newRow("graph 15 at the limit is taken") << false << QStringList{QStringLiteral("G3=999999999995")} << 0;
     QTest::newRow("quarterly typed beyond") << true << QStringList{QStringLiteral("G2=1e308")} << 2;
     QTest::newRow("quarterly graph 7 beyond") << true << QStringList{QStringLiteral("G8=6e11"), QStringLiteral("G9=6e11")} << 7;
 }
