@@ -129,13 +129,13 @@ Quantity Quantity::fromDouble(double value)
 {
     if (!std::isfinite(value))
         return Quantity(std::signbit(value) && !std::isnan(value) ? -Saturated : Saturated);
-    // Most stored values are short decimals: when the candidate's nearest double is the value itself, it is the
-    // only 10-decimal number in the value's rounding interval (below 2^18 a double's spacing is under 3e-11), so
-    // rounding the shortest text gives the same.
+    // Below 2^18 a double lies within 1.5e-11 of its shortest text, so that text rounds to the same 10 decimals as
+    // the double itself unless the double is near a half of the last place: only then are the digits needed.
     if (std::fabs(value) < 262144.0) {
-        const double candidate = std::nearbyint(value * 1e10);
-        if (double(candidate) / 1e10 == value)
-            return Quantity(Raw(static_cast<long long>(candidate)));
+        const long double scaled = static_cast<long double>(value) * 1e10L;
+        const long double nearest = std::nearbyintl(scaled);
+        if (std::fabs(static_cast<double>(scaled - nearest)) < 0.3)
+            return Quantity(Raw(static_cast<long long>(nearest)));
     }
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);

@@ -4,6 +4,8 @@
 #include "WasteRow.h"
 #include "WasteTableData.h"
 
+#include <QLocale>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <cmath>
@@ -24,6 +26,7 @@ private slots:
     void typedTies();
     void doublesRoundTrip_data();
     void doublesRoundTrip();
+    void doublesReadAsTheirShortestText();
     void sumsIgnoreOrder();
     void tieInTheReportCheck_data();
     void tieInTheReportCheck();
@@ -154,6 +157,28 @@ void TestQuantity::doublesRoundTrip()
     QVERIFY(q.toDouble() == text.toDouble()); // bit for bit, not a fuzzy compare
     QCOMPARE(Quantity::fromDouble(q.toDouble()), q);
     QVERIFY(!std::signbit(q.toDouble()) || q.toDouble() != 0.0);
+}
+
+void TestQuantity::doublesReadAsTheirShortestText()
+{
+    // The quick reading of a double must agree with its shortest text read digit by digit, also for doubles next
+    // to a half of the tenth decimal and for sums carrying binary noise.
+    QRandomGenerator random(14);
+    QList<double> values;
+    for (int i = 0; i < 100000; ++i) {
+        const double scale = std::pow(10.0, random.bounded(-12, 16));
+        values << (random.generateDouble() - 0.5) * scale;
+        const qint64 tenths = random.bounded(qint64(-2'000'000'000'000'000LL), qint64(2'000'000'000'000'000LL));
+        const double half = (double(tenths) + 0.5) / 1e10;
+        values << half << std::nextafter(half, 0.0) << std::nextafter(half, 1e300);
+        values << double(random.bounded(1000000)) * 0.001 * double(random.bounded(1, 15));
+    }
+    for (double v : values) {
+        const Quantity read = Quantity::fromDouble(v);
+        const Quantity digits = *Quantity::fromText(QString::number(v, 'g', QLocale::FloatingPointShortest));
+        if (read != digits)
+            QFAIL(qPrintable(QStringLiteral("%1: %2 / %3").arg(v, 0, 'g', 17).arg(read.text(), digits.text())));
+    }
 }
 
 void TestQuantity::sumsIgnoreOrder()
