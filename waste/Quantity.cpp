@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -132,9 +134,12 @@ Quantity Quantity::fromDouble(double value)
     // Below 2^18 a double lies within 1.5e-11 of its shortest text, so that text rounds to the same 10 decimals as
     // the double itself unless the double is near a half of the last place: only then are the digits needed.
     if (std::fabs(value) < 262144.0) {
-        const long double scaled = static_cast<long double>(value) * 1e10L;
-        const long double nearest = std::nearbyintl(scaled);
-        if (std::fabs(static_cast<double>(scaled - nearest)) < 0.3)
+        // value * 10^10 as a rounded product and its exact error; rint rather than nearbyint, which saves and
+        // restores the floating-point environment on every call.
+        const double scaled = value * 1e10;
+        const double error = std::fma(value, 1e10, -scaled);
+        const double nearest = std::rint(scaled);
+        if (std::fabs((scaled - nearest) + error) < 0.3)
             return Quantity(Raw(static_cast<long long>(nearest)));
     }
     char buf[64];
@@ -185,8 +190,16 @@ Quantity Quantity::rounded(int decimals) const
     // Negative places round to tens, hundreds, ...
     const Raw unit = pow10(Decimals - (decimals < -24 ? -24 : decimals));
     const Raw a = m_raw < 0 ? -m_raw : m_raw;
-    Raw q = a / unit;
-    const Raw rem = a % unit;
+    Raw q, rem;
+    if (a <= Raw(UINT64_MAX) && unit <= Raw(UINT64_MAX)) {
+        // Below 1.8e9 t: 64-bit division, several times quicker than the 128-bit one.
+        const auto a64 = static_cast<unsigned long long>(a), unit64 = static_cast<unsigned long long>(unit);
+        q = Raw(a64 / unit64);
+        rem = Raw(a64 % unit64);
+    } else {
+        q = a / unit;
+        rem = a % unit;
+    }
     if (2 * rem > unit || (2 * rem == unit && q % 2 != 0))
         ++q;
     return Quantity(m_raw < 0 ? -q * unit : q * unit);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
 #include "DbError.h"
 #include "Quantity.h"
+
+#include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -96,7 +96,7 @@ class QuantityLimitError : public DbError
 public:
     using DbError::DbError;
 };
-// "Отход «name» (ФККО code)", how the refusals of the build, the carry-over and the import name a waste.
+// "Отход «name» (ФККО code)", how the refusals of the build and the carry-over name a waste.
 QString wasteLabel(const WasteRow &row);
 
 // Whether graphs 7, 12 and 15 already hold what recalc would give.
