@@ -131,14 +131,21 @@ Quantity Quantity::fromDouble(double value)
 {
     if (!std::isfinite(value))
         return Quantity(std::signbit(value) && !std::isnan(value) ? -Saturated : Saturated);
-    // Below 2^18 a double lies within 1.5e-11 of its shortest text, so that text rounds to the same 10 decimals as
+    // Below 2^17 a double lies within 1e-11 of its shortest text, so that text rounds to the same 10 decimals as
     // the double itself unless the double is near a half of the last place: only then are the digits needed.
-    if (std::fabs(value) < 262144.0) {
-        // value * 10^10 as a rounded product and its exact error; rint rather than nearbyint, which saves and
-        // restores the floating-point environment on every call.
-        const double scaled = value * 1e10;
-        const double error = std::fma(value, 1e10, -scaled);
-        const double nearest = std::rint(scaled);
+    // (Also keeps value * 10^10 below 2^51, where the shift below rounds to an integer.)
+    if (std::fabs(value) < 131072.0) {
+        // value * 10^10 as a rounded product and its exact error (Dekker: 10^10 has 24 significant bits, so each
+        // half of the split value times it is exact), the nearest integer by the 1.5 * 2^52 shift. Plain
+        // arithmetic, no library call: this runs for every quantity of every row summed.
+        constexpr double ten10 = 1e10;
+        constexpr double shift = 6755399441055744.0; // 1.5 * 2^52
+        const double scaled = value * ten10;
+        const double split = 134217729.0 * value; // 2^27 + 1
+        const double high = split - (split - value);
+        const double low = value - high;
+        const double error = (high * ten10 - scaled) + low * ten10;
+        const double nearest = (scaled + shift) - shift;
         if (std::fabs((scaled - nearest) + error) < 0.3)
             return Quantity(Raw(static_cast<long long>(nearest)));
     }
