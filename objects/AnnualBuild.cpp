@@ -125,7 +125,7 @@ QString beyondLimitRefusal(const WasteRow &row, int graph)
         .arg(Quantity::limitText());
 }
 
-Result build(TDM &dm, Messenger &messenger, int yearId, Split split)
+Result build(TDM &dm, Messenger &messenger, int yearId, Split split, const Progress &progress)
 {
     Result result;
     if (yearId <= 0) {
@@ -245,7 +245,12 @@ Result build(TDM &dm, Messenger &messenger, int yearId, Split split)
     columns << WasteGraph::columns() << QStringLiteral("ID_OBJECT");
     QSqlQuery insertRow = Sql::prepare(db, QStringLiteral("insert into \"2TP\" (%1) values (%2)")
                                                .arg(columns.join(QStringLiteral(", ")), QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+    const int total = int(sums.rows().size());
     for (WasteRow &row : sums.rows()) {
+        if (progress && !progress(result.rows, total)) {
+            result.outcome = Outcome::Cancelled;
+            return result;
+        }
         recalc(row, WasteTable::Annual);
         if (const int graph = graphBeyondLimit(row))
             throw QuantityLimitError(beyondLimitRefusal(row, graph));

@@ -8,13 +8,19 @@
 #include "TFormEditObjectsNV.h"
 #include "TFormImport.h"
 #include "TFormLog.h"
+#include "TFormEditObject.h"
 #include "TFormOKATOPick.h"
+#include "TFormObjects.h"
 #include "TFormOrg.h"
 #include "TFormOrgYear.h"
 #include "TMF.h"
 #include "TPathDialog.h"
+#include "AnnualGridModel.h"
+#include "AnnualWastePage.h"
+#include "Sql.h"
 #include "TestFolder.h"
 #include "Wiring.h"
+#include "ModalDriver.h"
 #include "YearOps.h"
 
 #include <QAbstractButton>
@@ -29,9 +35,9 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -68,51 +74,6 @@ struct WiredWindow
     }
 };
 
-// Handles, one after another, the modal windows a command opens; each handler gets the window on top and says
-// whether it dealt with it. Windows nobody handles are rejected so a test never hangs.
-class ModalDriver : public QObject
-{
-public:
-    using Handler = std::function<bool(QWidget *)>;
-    explicit ModalDriver(QList<Handler> handlers) : m_handlers(std::move(handlers))
-    {
-        m_timer.setInterval(20);
-        connect(&m_timer, &QTimer::timeout, this, [this] { step(); });
-        m_timer.start();
-    }
-    QStringList seen;
-
-private:
-    void step()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == m_last)
-            return;
-        m_last = modal;
-        seen << QString::fromLatin1(modal->metaObject()->className());
-        for (const Handler &h : std::as_const(m_handlers))
-            if (h(modal))
-                return;
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
-    }
-    QList<Handler> m_handlers;
-    QTimer m_timer;
-    QPointer<QWidget> m_last;
-};
-
-template<typename T>
-ModalDriver::Handler on(std::function<void(T *)> action)
-{
-    return [action](QWidget *w) {
-        T *t = qobject_cast<T *>(w);
-        if (!t)
-            return false;
-        action(t);
-        return true;
-    };
-}
-
 } // namespace
 
 class TestWiring : public QObject
@@ -136,6 +97,7 @@ private slots:
     void importFolderRefreshesQuarter();
     void importChooserClosed();
     void closingHookKeepsEarlierOne();
+    void objectManagerShowsRenameAtOnce();
 };
 
 void TestWiring::editorsNeedSelection_data()
@@ -158,7 +120,7 @@ void TestWiring::editorsNeedSelection()
     if (withOrganization)
         w.choose(w.addOrganization(QStringLiteral("ООО Без лет")));
     w.messenger.clear();
-    ModalDriver driver({});
+    ModalDriver driver;
     w.mf->runCommand(Command(command));
     QCOMPARE(w.messenger.texts(), QStringList{guard});
     QCOMPARE(w.messenger.entries().first().title, QStringLiteral("Ошибка"));
@@ -295,32 +257,36 @@ void TestWiring::updateWithoutServer()
 
 void TestWiring::webButtons_data()
 {
-    QTest::addColumn<QString>("portal");
+    QTest::addColumn<QByteArray>("web"); // the [Web] section of settings.ini; empty: no such section
+    QTest::addColumn<bool>("portalOn");
     QTest::addColumn<QString>("support");
-    QTest::newRow("both") << "https://portal.example.org/" << "https://help.example.org/";
-    QTest::newRow("none") << QString() << QString();
-    QTest::newRow("portal only") << "https://portal.example.org/" << QString();
+    QTest::newRow("both") << QByteArray("Portal=https://portal.example.org/\r\nSupport=https://help.example.org/\r\n")
+                          << true << "https://help.example.org/";
+    // Without the keys: the portal compiled in, no support site.
+    QTest::newRow("defaults") << QByteArray() << true << QString();
+    QTest::newRow("both switched off") << QByteArray("portal=\r\nsupport=\r\n") << false << QString();
 }
 
 void TestWiring::webButtons()
 {
-    QFETCH(QString, portal);
+    QFETCH(QByteArray, web);
+    QFETCH(bool, portalOn);
     QFETCH(QString, support);
     WiredWindow w([&](const QString &folder) {
-        QSettings ini(QDir(folder).filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-        if (!portal.isEmpty())
-            ini.setValue(QStringLiteral("Web/Portal"), portal);
-        if (!support.isEmpty())
-            ini.setValue(QStringLiteral("Web/Support"), support);
+        if (web.isEmpty())
+            return;
+        QFile ini(QDir(folder).filePath(QStringLiteral("settings.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Web]\r\n" + web);
     });
     QAbstractButton *portalButton = w.mf->button(Command::ReportingPortal);
     QAbstractButton *siteButton = w.mf->button(Command::WebSite);
-    QCOMPARE(portalButton->isEnabled(), !portal.isEmpty());
+    QCOMPARE(portalButton->isEnabled(), portalOn);
     QCOMPARE(siteButton->isEnabled(), !support.isEmpty());
     if (!support.isEmpty())
         QCOMPARE(siteButton->toolTip(), QStringLiteral("Открыть сайт help.example.org"));
     // An unset address: the command does nothing, not even the main window's "not yet available" note.
-    if (portal.isEmpty())
+    if (!portalOn)
         w.mf->runCommand(Command::ReportingPortal);
     if (support.isEmpty())
         w.mf->runCommand(Command::WebSite);
@@ -332,7 +298,7 @@ void TestWiring::importNeedsYear()
     WiredWindow w;
     w.choose(w.addOrganization(QStringLiteral("ООО Без лет")));
     w.messenger.clear();
-    ModalDriver driver({});
+    ModalDriver driver;
     w.mf->button(Command::ImportXml)->click();
     QCOMPARE(w.messenger.texts(), QStringList{QStringLiteral("Не выбран год отчетности.")});
     QVERIFY(driver.seen.isEmpty());
@@ -345,7 +311,7 @@ void TestWiring::importFolderRefreshesQuarter_data()
     QTest::addColumn<bool>("withdrawnCode");
     QTest::newRow("object kept") << true << false;
     QTest::newRow("object unticked in the objects window") << false << false;
-    QTest::newRow("withdrawn code: the information window and ImportLog.txt") << true << true;
+    QTest::newRow("withdrawn code: the information window and its line in ImportLog.txt") << true << true;
 }
 
 void TestWiring::importFolderRefreshesQuarter()
@@ -400,7 +366,15 @@ void TestWiring::importFolderRefreshesQuarter()
     QCOMPARE(rows > 0, keepObject);
     QCOMPARE(w.quarterlyShown, shownBefore + 1);
     QCOMPARE(shownLog, logLine.isEmpty() ? QStringList() : QStringList{logLine});
-    QCOMPARE(QFile::exists(w.folder.file(QStringLiteral("ImportLog.txt"))), withdrawnCode);
+    // Every completed import appends its heading to ImportLog.txt, and its lines when it has any.
+    QFile importLog(w.folder.file(QStringLiteral("ImportLog.txt")));
+    QVERIFY(importLog.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(importLog.readAll());
+    QVERIFY2(written.startsWith(QStringLiteral("=== Импорт ")), qPrintable(written));
+    if (withdrawnCode)
+        QVERIFY(written.endsWith(logLine + QStringLiteral("\r\n")));
+    else
+        QVERIFY(written.endsWith(QStringLiteral("не найдено в каталоге ФККО: 0.\r\n")));
 }
 
 void TestWiring::importChooserClosed()
@@ -431,6 +405,44 @@ void TestWiring::closingHookKeepsEarlierOne()
     QVERIFY(mf.hooks().closing);
     mf.hooks().closing();
     QCOMPARE(earlier, 1);
+}
+
+void TestWiring::objectManagerShowsRenameAtOnce()
+{
+    WiredWindow w;
+    const int org = w.addOrganization(QStringLiteral("ООО Объекты"));
+    const int year = w.addYear(org, 2024);
+    const int object = Sql::scalar(w.dm.working(), QStringLiteral("select \"_ID_OBJECT\" from OBJECTS where ID_YEAR = ?"), {year}).toInt();
+    Sql::exec(w.dm.working(), QStringLiteral("update OBJECTS set NAME = 'Цех' where \"_ID_OBJECT\" = ?"), {object});
+    const int row = Sql::nextId(w.dm.working(), QStringLiteral("GEN_ID_2TP"));
+    Sql::exec(w.dm.working(), QStringLiteral("insert into \"2TP\" (\"_ID_2TP\", ID_ORG, ID_YEAR, ID_OBJECT, NAME, FKKO, DANGERCLASS) "
+                                             "values (?, ?, ?, ?, 'Отход', '40000000001', 4)"),
+              {row, org, year, object});
+    w.choose(org);
+    AnnualWastePage *page = w.mf->findChild<AnnualWastePage *>();
+    QVERIFY(page);
+    auto objectCaption = [page] { return page->model()->index(0, 0).data().toString(); };
+    QCOMPARE(objectCaption(), QStringLiteral("Цех"));
+
+    QString shownWhileOpen;
+    ModalDriver driver({on<TFormObjects>([&](TFormObjects *form) {
+        QTreeWidgetItem *root = form->tree()->topLevelItem(0);
+        form->tree()->setCurrentItem(root->child(0));
+        // The driver's own timer does not fire again while this runs: the editor is answered by a timer of its own.
+        QTimer::singleShot(50, form, [] {
+            if (auto *editor = qobject_cast<TFormEditObject *>(QApplication::activeModalWidget())) {
+                editor->nameEdit()->setText(QStringLiteral("Цех № 2"));
+                editor->acceptButton()->click();
+            }
+        });
+        form->editObject();
+        shownWhileOpen = objectCaption();
+        form->reject();
+    })});
+    w.mf->runCommand(Command::ObjectManager);
+    QCOMPARE(driver.seen, QStringList{QStringLiteral("TFormObjects")});
+    QCOMPARE(shownWhileOpen, QStringLiteral("Цех № 2"));
+    QCOMPARE(objectCaption(), QStringLiteral("Цех № 2"));
 }
 
 QTEST_MAIN(TestWiring)
