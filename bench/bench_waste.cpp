@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -33,6 +34,15 @@ double timeMs(const std::function<void()> &work)
     t.start();
     work();
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Processor time of the whole process (the embedded engine's threads included): steadier than wall time on a
+// machine that others share.
+double processorMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 void report(const char *what, const QList<double> &runs)
@@ -128,13 +138,16 @@ int main(int argc, char **argv)
         std::printf("  one statement nulling graph 15 of every row: %.1f ms; the load after it: %d written back, %.1f ms\n", bulk,
                     again.rewritten, ms);
     }
-    QList<double> load, grouped, post, sqlFooters, quarter;
+    QList<double> load, loadProcessor, grouped, post, postProcessor, sqlFooters, quarter;
     int rewritten = 0;
     for (int i = 0; i < runs; ++i) {
+        const double before = processorMs();
         load.append(timeMs([&] { rewritten += table.load(db, yearId, 0).rewritten; }));
+        loadProcessor.append(processorMs() - before);
         grouped.append(timeMs([&] { (void)table.groups(); }));
     }
     report("load whole organization (20000 rows), ready for display", load);
+    report("  processor time of that load", loadProcessor);
     {
         QList<double> fetch, raw;
         for (int i = 0; i < runs; ++i) {
@@ -173,13 +186,16 @@ int main(int argc, char **argv)
     objectTable.load(db, yearId, selection.objectId);
     for (int i = 0; i < runs * 3; ++i) {
         const int row = (i * 97) % objectTable.rowCount();
+        const double before = processorMs();
         post.append(timeMs([&] {
             objectTable.enterText(row, 2, QStringLiteral("%1,%2").arg(i).arg(i % 1000));
             objectTable.post(db, row, selection);
         }));
+        postProcessor.append(processorMs() - before);
         sqlFooters.append(timeMs([&] { (void)WasteStore::annualFooters(db, yearId, 0); }));
     }
     report("type one quantity and post it, footers included (object view)", post);
+    report("  processor time of that post", postProcessor);
     report("footers of the whole year by one grouped statement", sqlFooters);
 
     QuarterlyTable q;

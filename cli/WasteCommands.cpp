@@ -176,12 +176,21 @@ int rowSet(Context &c, const Args &args)
     bool allTaken = true;
     for (const auto &[graph, text] : entries) {
         const NumberText::Entry entry = NumberText::checkSetText(text);
+        if (entry.overLimit) {
+            // Nothing of the row is posted.
+            c.messenger->error(beyondLimitText(graph));
+            return Refused;
+        }
         if (entry.accepted) {
             row->setGraph(graph, entry.value);
         } else {
             allTaken = false;
             c.messenger->error(QStringLiteral("Графа %1: значение \"%2\" не является числом и не принято.").arg(graph).arg(text));
         }
+    }
+    if (const int beyond = graphBeyondLimitOnPost(*row, table)) {
+        c.messenger->error(beyondLimitText(beyond));
+        return Refused;
     }
     if (table == WasteTable::Annual)
         WasteStore::postAnnual(db, *row, YearOps::organizationOf(*dm, row->yearId), row->yearId);

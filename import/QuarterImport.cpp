@@ -238,13 +238,19 @@ double QuarterImport::Run::quantity(const QuarterRecord &r, QLatin1StringView na
     const QString text = attribute(r, name);
     if (text.isEmpty())
         return 0.0;
-    if (const std::optional<double> plain = plainDecimal(text))
-        return *plain;
-    bool ok = false;
-    const QString normal = NumberText::normalizeNumberText(text, false, &ok);
-    const std::optional<double> value = ok ? NumberText::parse(normal) : std::nullopt;
-    if (!value)
-        throw ImportError(QStringLiteral("Значение атрибута %1 \"%2\" не является числом.").arg(name, text.left(100)), m_file, &r);
+    std::optional<double> value = plainDecimal(text);
+    if (!value) {
+        bool ok = false;
+        const QString normal = NumberText::normalizeNumberText(text, false, &ok);
+        value = ok ? NumberText::parse(normal) : std::nullopt;
+        if (!value)
+            throw ImportError(QStringLiteral("Значение атрибута %1 \"%2\" не является числом.").arg(name, text.left(100)), m_file, &r);
+    }
+    if (!isWithinQuantityLimit(*value))
+        throw ImportError(QStringLiteral("Значение атрибута %1 \"%2\" превышает допустимое количество отходов (по модулю не более "
+                                         "%3).")
+                              .arg(name, text.left(100), Quantity::limitText()),
+                          m_file, &r);
     return *value;
 }
 
@@ -810,12 +816,12 @@ bool QuarterImport::Run::fillQuantities()
         if (o.hasPlacement()) {
             const double placed = q[6];
             if (o.isOtherStorage) {
-                row.setGraph(10, row.value(10) + placed);
+                row.setGraph(10, (quantityOf(row.graph(10)) + Quantity::fromDouble(placed)).toDouble());
                 row.setGraph(13, 0.0);
                 row.setGraph(14, 0.0);
             }
             if (o.isOtherBurial) {
-                row.setGraph(11, row.value(11) + placed);
+                row.setGraph(11, (quantityOf(row.graph(11)) + Quantity::fromDouble(placed)).toDouble());
                 row.setGraph(13, 0.0);
                 row.setGraph(14, 0.0);
             }
@@ -836,6 +842,12 @@ bool QuarterImport::Run::fillQuantities()
             row.dangerClass = naming->dangerClass;
         }
         recalc(row, WasteTable::Quarterly);
+        if (const int graph = graphBeyondLimit(row))
+            throw ImportError(QStringLiteral("Отход с ID %1, графа %2: количество превышает допустимое значение (по модулю не более %3).")
+                                  .arg(*row.rowRef)
+                                  .arg(graph)
+                                  .arg(Quantity::limitText()),
+                              m_file, &r);
         if (!negative.isEmpty())
             m_quantityNotes << QStringLiteral("[Вне диапазона] Файл %1, запись ROW № %2 (ID %3): отрицательные количества %4 "
                                               "сохранены как есть.")

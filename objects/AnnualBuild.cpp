@@ -116,6 +116,15 @@ QString manualInputName()
     return QStringLiteral("Ручной ввод");
 }
 
+QString beyondLimitRefusal(const WasteRow &row, int graph)
+{
+    return QStringLiteral("%1, графа %2: сумма по кварталам превышает допустимое значение (по модулю не более %3). "
+                          "Таблица не сформирована, прежние данные года сохранены.")
+        .arg(wasteLabel(row))
+        .arg(graph)
+        .arg(Quantity::limitText());
+}
+
 Result build(TDM &dm, Messenger &messenger, int yearId, Split split, const Progress &progress)
 {
     Result result;
@@ -243,6 +252,8 @@ Result build(TDM &dm, Messenger &messenger, int yearId, Split split, const Progr
             return result;
         }
         recalc(row, WasteTable::Annual);
+        if (const int graph = graphBeyondLimit(row))
+            throw QuantityLimitError(beyondLimitRefusal(row, graph));
         QVariantList values{row.orgId ? QVariant(row.orgId) : Sql::nullInt(), yearId, bindText(row.name), bindText(row.fkko),
                             row.dangerClass ? QVariant(*row.dangerClass) : Sql::nullInt()};
         for (int g = 1; g <= WasteGraph::Count; ++g)

@@ -5,6 +5,7 @@
 #include <QString>
 
 class Messenger;
+struct WasteRow;
 class TDM;
 
 // "Сформировать таблицу": the annual table of a year replaced by the sums of its four quarterly tables, and the
@@ -30,15 +31,18 @@ struct Result
 using Progress = std::function<bool(int done, int total)>;
 
 // The questions come first; the whole replacement, the recalculation of the new rows included, then runs in one
-// transaction: when a statement fails, DbError leaves and the year keeps its previous table and objects; a stop
-// gives Cancelled with nothing changed. On success the status text is given to the messenger; the caller then
-// shows the annual table for the whole organization.
+// transaction: when a statement fails or a summed row is beyond the limit of a quantity (QuantityLimitError),
+// DbError leaves and the year keeps its previous table and objects; a stop gives Cancelled with nothing changed.
+// On success the status text is given to the messenger; the caller then shows the annual table for the whole
+// organization.
 Result build(TDM &dm, Messenger &messenger, int yearId, Split split = Split::Ask, const Progress &progress = {});
 
 QString noDataText();
 QString replaceQuestion();
 QString splitQuestion();
 QString doneStatus();
+// Refusal of a summed row beyond the limit of a quantity: the build rolls back.
+QString beyondLimitRefusal(const WasteRow &row, int graph);
 // Name of the object that collects the quarterly rows without an object of negative impact.
 QString manualInputName();
 

@@ -38,6 +38,8 @@ public:
     void post(WasteRow &row, int orgId, int yearId)
     {
         applyAnnualPostRules(row, orgId, yearId);
+        if (const int graph = graphBeyondLimit(row))
+            throw QuantityLimitError(CarryOver::beyondLimitRefusal(row, graph));
         QVariantList values{row.orgId, row.yearId, row.dangerClass ? QVariant(*row.dangerClass) : Sql::nullInt()};
         for (int g = 1; g <= WasteGraph::Count; ++g)
             values << (row.graph(g) ? QVariant(*row.graph(g)) : Sql::nullDouble());
@@ -62,6 +64,15 @@ QString question()
 {
     return QStringLiteral("Графа 1 «Наличие отходов на начало отчетного года» будет заполнена данными по соответствующим "
                           "веществам с прошлого года. Продолжить?");
+}
+
+QString beyondLimitRefusal(const WasteRow &row, int graph)
+{
+    return QStringLiteral("%1, графа %2: количество превышает допустимое значение (по модулю не более %3). "
+                          "Остаток с прошлого года не перенесен.")
+        .arg(wasteLabel(row))
+        .arg(graph)
+        .arg(Quantity::limitText());
 }
 
 int previousYear(TDM &dm, int yearId)

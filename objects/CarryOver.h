@@ -7,6 +7,7 @@
 class Messenger;
 class RecordChooser;
 class TDM;
+struct WasteRow;
 
 // "Остаток с прошлого года": graph 1 of the year's rows filled from graph 15 of the rows of the previous year
 // with the same code and class.
@@ -28,7 +29,8 @@ using Progress = std::function<bool(int done, int total)>;
 
 // Works on the rows shown: one object's rows, or the whole year's with objectId 0. Every filled row is posted with
 // the annual before-post rules. The chooser's answers are all collected first; only then are the rows written,
-// in one short transaction that waits for nobody: a failure (DbError) or a stop leaves every row as it was.
+// in one short transaction that waits for nobody: a failure (DbError, QuantityLimitError among them) or a stop
+// leaves every row as it was.
 Result run(TDM &dm, Messenger &messenger, int yearId, int objectId, RecordChooser &chooser, const Progress &progress = {});
 
 // Year record of the organization one year before `yearId`, or 0. When the year was recorded twice, the one with
@@ -37,5 +39,7 @@ int previousYear(TDM &dm, int yearId);
 
 QString noPreviousYearText();
 QString question();
+// Refusal of a filled row beyond the limit of a quantity (QuantityLimitError): the run rolls back.
+QString beyondLimitRefusal(const WasteRow &row, int graph);
 
 } // namespace CarryOver

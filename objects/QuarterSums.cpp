@@ -1,6 +1,5 @@
 #include "QuarterSums.h"
 
-#include <cmath>
 
 namespace {
 
@@ -28,13 +27,6 @@ size_t qHash(const QuarterSums::Key &key, size_t seed)
                       key.fkko.isNull(), key.name.isNull());
 }
 
-double QuarterSums::engineRound3(double x)
-{
-    double v = x * 1000.0;
-    v = v >= 0 ? std::floor(v + 0.5) : std::ceil(v - 0.5);
-    return v / 1000.0;
-}
-
 void QuarterSums::add(const WasteRow &row)
 {
     const Key key{row.orgId ? QVariant(row.orgId) : QVariant(), textKey(row.fkko), textKey(row.name), intKey(row.dangerClass), row.objectId};
@@ -50,7 +42,7 @@ void QuarterSums::add(const WasteRow &row)
     Group &g = m_groups[index];
     for (int i = 0; i < WasteGraph::Count; ++i)
         if (row.graphs[i]) {
-            g.sums[i] += *row.graphs[i];
+            g.sums[i] += Quantity::fromDouble(*row.graphs[i]);
             g.present[i] = true;
         }
 }
@@ -69,7 +61,7 @@ QList<WasteRow> QuarterSums::rows() const
         r.objectId = g.first.objectId;
         for (int i = 0; i < WasteGraph::Count; ++i)
             if (g.present[i])
-                r.graphs[i] = engineRound3(g.sums[i]);
+                r.graphs[i] = g.sums[i].rounded(3).toDouble();
         out.append(r);
     }
     return out;

@@ -8,8 +8,8 @@
 
 // Sums of quarterly rows grouped as the annual build groups them: one annual row per organization, code, name,
 // class and target object. Texts compare as the database compares them (trailing blanks do not count, NULL
-// equals NULL); each quantity is the sum of the values present, rounded as the database's round(x, 3) rounds a
-// double, and NULL when no row has a value.
+// equals NULL); each quantity is the exact decimal sum of the values present (so the order of the rows does not
+// matter), rounded half to even to 3 decimals, and NULL when no row has a value.
 class QuarterSums
 {
 public:
@@ -17,9 +17,6 @@ public:
     void add(const WasteRow &row);
     // The groups in the order of their first row, ID_OBJECT set, graphs 7, 12 and 15 still the rounded sums.
     QList<WasteRow> rows() const;
-
-    // round(x, 3) of the engine for a double: scaled by 1000 in double precision, halves away from zero.
-    static double engineRound3(double x);
 
 private:
     struct Key
@@ -33,7 +30,7 @@ private:
     struct Group
     {
         WasteRow first;
-        std::array<double, WasteGraph::Count> sums{};
+        std::array<Quantity, WasteGraph::Count> sums{};
         std::array<bool, WasteGraph::Count> present{};
     };
 

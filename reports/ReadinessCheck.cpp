@@ -8,6 +8,7 @@
 #include "TDM.h"
 #include "TaxIds.h"
 #include "WasteRow.h"
+#include "WasteRules.h"
 #include "YearOps.h"
 
 #include <optional>
@@ -59,19 +60,20 @@ bool hasUnclassifiedRows(TDM &dm, const Selection &s)
 }
 
 // Rows of the whole year, every object, that the waste table marks in red: graph 3 below its part graph 4, or
-// graph 15 negative, compared after rounding to 3 decimals the program's one way. A NULL quantity compares as
-// nothing, as in SQL.
+// graph 15 negative, by the very rule that paints the cells (quantities at 3 decimals, ties to even by the digits).
 bool hasInadmissibleRows(TDM &dm, const Selection &s)
 {
     QSqlQuery q = Sql::exec(dm.working(),
                             QStringLiteral("select GARBAGEFROMOTHERORGTOTAL, GARBAGEFROMOTHERORGIMPORT, GARBAGEONENDPERIOD "
                                            "from \"2TP\" where ID_Year = ?"),
                             {s.yearId});
+    const auto value = [](const QVariant &v) { return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble()); };
     while (q.next()) {
-        const QVariant g3 = q.value(0), g4 = q.value(1), g15 = q.value(2);
-        if (!g3.isNull() && !g4.isNull() && round3(g3.toDouble()) < round3(g4.toDouble()))
-            return true;
-        if (!g15.isNull() && round3(g15.toDouble()) < 0)
+        WasteRow row;
+        row.setGraph(3, value(q.value(0)));
+        row.setGraph(4, value(q.value(1)));
+        row.setGraph(WasteGraph::OnEndPeriod, value(q.value(2)));
+        if (WasteRules::breaksGraph3Or15(row))
             return true;
     }
     return false;

@@ -37,10 +37,10 @@ QByteArray utf8(const QString &text)
     return text.toUtf8();
 }
 
-// A quantity as the form's class rows take it: fixed notation with 4 decimals, read back.
-double fourDecimals(double value)
+// A quantity as the form's class rows take it: rounded half to even to 4 decimals by its digits.
+Quantity fourDecimals(double value)
 {
-    return QString::number(value, 'f', 4).toDouble();
+    return Quantity::fromDouble(value).rounded(4);
 }
 
 const char *romanNumeral(int k)
@@ -409,11 +409,12 @@ void table(Book &book, lxw_worksheet *s, const ReportData &d)
         if (r.classOrZero() >= 0 && r.classOrZero() <= 5)
             byClass[r.classOrZero()].append(&r);
 
-    // Values as written, for the cached results of the formulas: [row index][column].
+    // Values as written, for the cached results of the formulas: [row index][column]. The results are exact
+    // decimal sums, so the cached figures are the program's own.
     struct Written
     {
         int row;
-        std::array<double, 19> values;
+        std::array<Quantity, 19> values;
     };
     int totalRow[7] = {};
     QList<Written> blocks[6];
@@ -444,17 +445,17 @@ void table(Book &book, lxw_worksheet *s, const ReportData &d)
                 const int graph = kGraphOfColumn[col];
                 if (!graph)
                     continue;
-                const double v = unrounded ? row->value(graph) : fourDecimals(row->value(graph));
+                const Quantity v = unrounded ? quantityOf(row->graph(graph)) : fourDecimals(row->value(graph));
                 w.values[size_t(col)] = v;
-                book.number(s, r, col, v, f.quantity);
+                book.number(s, r, col, unrounded ? row->value(graph) : v.toDouble(), f.quantity);
             }
             const auto &v = w.values;
             w.values[10] = v[11] + v[12] + v[13] + v[14];
             w.values[15] = v[16] + v[17];
             w.values[18] = v[4] + v[5] + v[6] - v[8] - v[9] - v[10] - v[17];
-            book.formula(s, r, 10, QStringLiteral("=SUM(L%1:O%1)").arg(sheetRow), w.values[10], f.quantity);
-            book.formula(s, r, 15, QStringLiteral("=SUM(Q%1:R%1)").arg(sheetRow), w.values[15], f.quantity);
-            book.formula(s, r, 18, QStringLiteral("=E%1+F%1+G%1-I%1-J%1-K%1-R%1").arg(sheetRow), w.values[18],
+            book.formula(s, r, 10, QStringLiteral("=SUM(L%1:O%1)").arg(sheetRow), w.values[10].toDouble(), f.quantity);
+            book.formula(s, r, 15, QStringLiteral("=SUM(Q%1:R%1)").arg(sheetRow), w.values[15].toDouble(), f.quantity);
+            book.formula(s, r, 18, QStringLiteral("=E%1+F%1+G%1-I%1-J%1-K%1-R%1").arg(sheetRow), w.values[18].toDouble(),
                          f.quantity);
             blocks[k].append(w);
             ++r;
@@ -465,7 +466,7 @@ void table(Book &book, lxw_worksheet *s, const ReportData &d)
     format_set_num_format(codeBelow, "0");
     book.text(s, r, 2, QString(), codeBelow);
 
-    std::array<double, 19> grand{};
+    std::array<Quantity, 19> grand{};
     for (int k = 1; k <= 5; ++k) {
         const int t = totalRow[k];
         book.number(s, t, 0, 100 * k, f.lineNumber);
@@ -478,13 +479,13 @@ void table(Book &book, lxw_worksheet *s, const ReportData &d)
                 book.number(s, t, col, 0, f.quantity);
                 continue;
             }
-            double sum = 0;
+            Quantity sum;
             for (const Written &w : blocks[k])
                 sum += w.values[size_t(col)];
             grand[size_t(col)] += sum;
             const QString c = columnName(col);
             book.formula(s, t, col,
-                         QStringLiteral("=SUM(%1%2:%1%3)").arg(c).arg(t + 2).arg(totalRow[k + 1]), sum, f.quantity);
+                         QStringLiteral("=SUM(%1%2:%1%3)").arg(c).arg(t + 2).arg(totalRow[k + 1]), sum.toDouble(), f.quantity);
         }
     }
 
@@ -497,7 +498,7 @@ void table(Book &book, lxw_worksheet *s, const ReportData &d)
         QStringList terms;
         for (int k = 1; k <= 5; ++k)
             terms << c + QString::number(totalRow[k] + 1);
-        book.formula(s, 5, col, QLatin1Char('=') + terms.join(QLatin1Char('+')), grand[size_t(col)], f.grandQuantity);
+        book.formula(s, 5, col, QLatin1Char('=') + terms.join(QLatin1Char('+')), grand[size_t(col)].toDouble(), f.grandQuantity);
     }
 
     worksheet_set_landscape(s);

@@ -1,6 +1,9 @@
 #include "NumberText.h"
 
+#include "Quantity.h"
 #include "WasteRow.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -54,30 +57,21 @@ double significant(double value, int digits)
 
 std::optional<double> parse(const QString &text)
 {
-    QString s = text.trimmed();
-    if (s.isEmpty())
+    const std::optional<Quantity> q = Quantity::fromText(text);
+    if (!q)
         return std::nullopt;
-    if (s.contains(u',') && s.contains(u'.'))
-        return std::nullopt;
-    s.replace(u',', u'.');
-    for (QChar c : s) {
-        // Plain digits, one separator, sign and exponent only: QString::toDouble would take "inf" and "nan".
-        if (!(c.isDigit() && c.unicode() < 128) && c != u'.' && c != u'-' && c != u'+' && c != u'e' && c != u'E')
-            return std::nullopt;
-    }
-    bool ok = false;
-    const double value = s.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value == 0.0 ? 0.0 : value;
+    return q->toDouble();
 }
 
 Entry checkSetText(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return {true, 0.0};
-    if (const std::optional<double> value = parse(text))
-        return {true, *value};
+    if (const std::optional<Quantity> q = Quantity::fromText(text)) {
+        if (!q->isWithinLimit())
+            return {false, 0.0, true};
+        return {true, q->toDouble()};
+    }
     return {false, 0.0};
 }
 
@@ -92,17 +86,17 @@ QString normalizeNumberText(const QString &text, bool roundTo3, bool *ok)
     QString s = text;
     if (!s.contains(u','))
         s.replace(u'.', decimalSeparator);
-    const std::optional<double> value = parse(s);
+    const std::optional<Quantity> value = Quantity::fromText(s);
     if (ok)
         *ok = value.has_value();
     if (roundTo3 && value)
-        return generalText(round3(*value));
+        return value->rounded(3).text().replace(u'.', decimalSeparator);
     return s;
 }
 
 QString quantityReportText(double value)
 {
-    return QString::number(round3(value), 'f', 3).replace(u',', u'.') + QStringLiteral("000");
+    return Quantity::fromDouble(value).fixedText(3) + QStringLiteral("000");
 }
 
 QString quantityReportText(const QVariant &value)
@@ -127,10 +121,7 @@ QString annualCellText(const std::optional<double> &value)
 {
     if (!value)
         return {};
-    QString s = QString::number(round3(*value), 'f', 3);
-    if (s == QLatin1String("-0.000"))
-        s = QStringLiteral("0.000");
-    return withComma(s);
+    return withComma(Quantity::fromDouble(*value).fixedText(3));
 }
 
 QString quarterlyCellText(const std::optional<double> &value)
@@ -155,12 +146,16 @@ QString quarterlyFooterText(const std::optional<double> &value)
 
 QString annualFooterText(const std::optional<double> &value)
 {
-    if (!value)
-        return QStringLiteral("0,000");
-    QString s = QString::number(round3(significant(*value, 10)), 'f', 3);
-    if (s == QLatin1String("-0.000"))
-        s = QStringLiteral("0.000");
-    return grouped(s);
+    return value ? annualFooterText(Quantity::fromDouble(*value)) : QStringLiteral("0,000");
+}
+
+QString annualFooterText(const Quantity &value)
+{
+    // At most 10 significant digits: a total of 8 integer digits keeps 2 decimals, one of 12 loses its last two.
+    const QString integer = value.rounded(0).fixedText(0);
+    const int integerDigits = int(integer.size()) - (integer.startsWith(u'-') ? 1 : 0);
+    const int decimals = integer == QLatin1String("0") ? 3 : std::min(10 - integerDigits, 3);
+    return grouped(value.rounded(decimals).fixedText(3));
 }
 
 } // namespace NumberText

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class Quantity;
+
 // Number texts of the waste tables. The program writes numbers the Russian way whatever the machine's locale:
 // decimal comma, groups of thousands split by a no-break space (U+00A0) in displayed totals.
 namespace NumberText {
@@ -19,11 +21,14 @@ struct Entry
 {
     bool accepted = false;
     double value = 0.0;
+    // A number beyond the limit of a quantity (10^12 t): refused, and the user is told.
+    bool overLimit = false;
 };
 Entry checkSetText(const QString &text);
 
-// A typed or imported number: "," or "." as decimal separator, surrounding blanks ignored; nothing for a text
-// that is not a finite number (including one holding both separators). -0 reads as 0.
+// A typed or imported number: "," or "." as decimal separator, surrounding blanks ignored, read by its digits and
+// rounded half to even to 10 decimals (Quantity); nothing for a text that is not a number (including one holding
+// both separators). -0 reads as 0. A huge number comes back beyond the limit, never infinite.
 std::optional<double> parse(const QString &text);
 
 // Canonical text of a quantity in the program's format: empty gives "0"; "," taken as the decimal separator, or
@@ -49,5 +54,6 @@ QString quarterlyCellText(const std::optional<double> &value);
 QString quarterlyFooterText(const std::optional<double> &value);
 // Annual footer: at most 10 significant digits, exactly 3 decimals, grouped thousands; NULL (no rows) is "0,000".
 QString annualFooterText(const std::optional<double> &value);
+QString annualFooterText(const Quantity &value);
 
 } // namespace NumberText

@@ -15,18 +15,27 @@ QString WasteFooters::label(int footerRow)
 
 WasteFooters WasteFooters::compute(const QList<WasteRow> &rows)
 {
-    WasteFooters f;
-    const auto add = [](std::optional<double> &sum, const std::optional<double> &value) {
-        if (value)
-            sum = sum.value_or(0.0) + *value;
-    };
+    // Exact decimal sums: the totals do not depend on the order of the rows.
+    std::array<std::array<Quantity, WasteGraph::Count>, RowCount> exact{};
+    std::array<std::array<bool, WasteGraph::Count>, RowCount> present{};
     for (const WasteRow &row : rows) {
         const int cls = row.dangerClass.value_or(0);
         for (int g = 0; g < WasteGraph::Count; ++g) {
-            if (cls >= 1 && cls <= 5)
-                add(f.sums[cls - 1][g], row.graphs[g]);
-            add(f.sums[TotalRow][g], row.graphs[g]);
+            if (!row.graphs[g])
+                continue;
+            const Quantity v = Quantity::fromDouble(*row.graphs[g]);
+            if (cls >= 1 && cls <= 5) {
+                exact[cls - 1][g] += v;
+                present[cls - 1][g] = true;
+            }
+            exact[TotalRow][g] += v;
+            present[TotalRow][g] = true;
         }
     }
+    WasteFooters f;
+    for (int r = 0; r < RowCount; ++r)
+        for (int g = 0; g < WasteGraph::Count; ++g)
+            if (present[r][g])
+                f.sums[r][g] = exact[r][g].toDouble();
     return f;
 }

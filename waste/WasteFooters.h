@@ -21,7 +21,7 @@ struct WasteFooters
 
     const std::optional<double> &sum(int footerRow, int graph) const { return sums[footerRow][graph - 1]; }
 
-    // Sums over rows in memory, row by row in the order given, as the engine's SUM does.
+    // Exact decimal sums over rows in memory (Quantity), as the nearest doubles.
     static WasteFooters compute(const QList<WasteRow> &rows);
 
     bool operator==(const WasteFooters &) const = default;

@@ -2,8 +2,6 @@
 
 #include "NumberText.h"
 
-#include <cfenv>
-#include <cmath>
 
 namespace WasteGraph {
 
@@ -93,40 +91,64 @@ int fromColumn(const QString &name)
 
 } // namespace WasteGraph
 
-double roundDecimals(long double x, int decimals)
+double roundDecimals(double x, int decimals)
 {
-    // Scale and unscale by powers of ten held in extended precision; nearbyintl honours the default
-    // round-to-nearest-even mode.
-    long double scale = 1.0L;
-    for (int i = 0; i < decimals; ++i)
-        scale *= 10.0L;
-    const long double inverse = 1.0L / scale;
-    const long double r = std::nearbyintl(x * scale) * inverse;
-    // No "-0" in stored quantities.
-    return r == 0.0L ? 0.0 : double(r);
+    return Quantity::fromDouble(x).rounded(decimals).toDouble();
 }
 
 namespace {
 
-// x + y + ... left to right in extended precision.
-long double v(const WasteRow &row, int graph)
+Quantity q(const WasteRow &row, int graph)
 {
-    return static_cast<long double>(row.value(graph));
+    return quantityOf(row.graph(graph));
 }
 
 } // namespace
 
 void recalc(WasteRow &row, WasteTable table)
 {
+    // Exact sums of the decimals, so neither the order of addition nor a binary neighbour decides a half.
     if (table == WasteTable::Annual) {
-        row.setGraph(7, round3(v(row, 8) + v(row, 9) + v(row, 10) + v(row, 11)));
-        row.setGraph(12, round3(v(row, 13) + v(row, 14)));
-        row.setGraph(15, round3(v(row, 1) + v(row, 2) + v(row, 3) - v(row, 5) - v(row, 6) - v(row, 7) - v(row, 14)));
+        const Quantity g7 = (q(row, 8) + q(row, 9) + q(row, 10) + q(row, 11)).rounded(3);
+        row.setGraph(7, g7.toDouble());
+        row.setGraph(12, (q(row, 13) + q(row, 14)).rounded(3).toDouble());
+        row.setGraph(15, (q(row, 1) + q(row, 2) + q(row, 3) - q(row, 5) - q(row, 6) - g7 - q(row, 14)).rounded(3).toDouble());
     } else {
-        row.setGraph(7, double(v(row, 8) + v(row, 9) + v(row, 10) + v(row, 11)));
-        row.setGraph(12, double(v(row, 13) + v(row, 14)));
-        row.setGraph(15, roundDecimals(v(row, 1) + v(row, 2) + v(row, 3) - v(row, 5) - v(row, 6) - v(row, 7) - v(row, 14), 10));
+        const Quantity g7 = q(row, 8) + q(row, 9) + q(row, 10) + q(row, 11);
+        row.setGraph(7, g7.toDouble());
+        row.setGraph(12, (q(row, 13) + q(row, 14)).toDouble());
+        row.setGraph(15, (q(row, 1) + q(row, 2) + q(row, 3) - q(row, 5) - q(row, 6) - g7 - q(row, 14)).toDouble());
     }
+}
+
+int graphBeyondLimit(const WasteRow &row)
+{
+    for (int g = 1; g <= WasteGraph::Count; ++g)
+        if (row.graph(g) && !Quantity::fromDouble(*row.graph(g)).isWithinLimit())
+            return g;
+    return 0;
+}
+
+QString beyondLimitText(int graph)
+{
+    return QStringLiteral("Графа %1: количество превышает допустимое значение. Количество отходов по модулю не может быть "
+                          "больше %2.")
+        .arg(graph)
+        .arg(Quantity::limitText());
+}
+
+int graphBeyondLimitOnPost(WasteRow row, WasteTable table)
+{
+    if (table == WasteTable::Annual)
+        applyAnnualPostRules(row, row.orgId, row.yearId);
+    else
+        recalc(row, table);
+    return graphBeyondLimit(row);
+}
+
+QString wasteLabel(const WasteRow &row)
+{
+    return QStringLiteral("Отход «%1» (ФККО %2)").arg(row.name.trimmed(), row.fkko.trimmed());
 }
 
 bool isBalanced(const WasteRow &row, WasteTable table)
@@ -144,16 +166,9 @@ void applyAnnualPostRules(WasteRow &row, int currentOrgId, int currentYearId)
         row.yearId = currentYearId;
     if (!row.dangerClass)
         row.dangerClass = 0;
-    // Each entered quantity goes through its text form: the field's text (15 significant digits), normalised and
-    // rounded to 3 decimals, read back.
-    for (int g : WasteGraph::entered()) {
-        const std::optional<double> &value = row.graph(g);
-        const QString text = value ? NumberText::generalText(*value) : QString();
-        bool ok = false;
-        const QString normal = NumberText::normalizeNumberText(text, true, &ok);
-        const std::optional<double> back = NumberText::parse(normal);
-        row.setGraph(g, ok && back ? *back : round3(value.value_or(0.0)));
-    }
+    // Each entered quantity rounded half to even to 3 decimals by its digits (NULL becomes 0).
+    for (int g : WasteGraph::entered())
+        row.setGraph(g, quantityOf(row.graph(g)).rounded(3).toDouble());
     recalc(row, WasteTable::Annual);
 }
 

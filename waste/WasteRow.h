@@ -1,5 +1,8 @@
 #pragma once
 
+#include "DbError.h"
+#include "Quantity.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -67,14 +70,34 @@ struct WasteRow
     bool operator==(const WasteRow &) const = default;
 };
 
-// Rounds x * 10^decimals to the nearest integer, ties to the even one, and scales back; the whole computation is
-// carried in extended precision and only the result becomes a double.
-double roundDecimals(long double x, int decimals);
-inline double round3(long double x) { return roundDecimals(x, 3); }
+// A value rounded half to even to `decimals` places by its decimal digits (the double read through its shortest
+// text), as the nearest double.
+double roundDecimals(double x, int decimals);
+inline double round3(double x) { return roundDecimals(x, 3); }
 
-// Balance of a row: annual graphs 7, 12 and 15 each rounded to 3 decimals (15 from the rounded 7); quarterly graphs
-// 7 and 12 exact and 15 rounded to 10 decimals. Sums run left to right in extended precision.
+// Balance of a row, summed exactly as decimals (Quantity): annual graphs 7, 12 and 15 each rounded half to even to
+// 3 decimals (15 from the rounded 7); quarterly graphs 7 and 12 the exact sums and 15 the exact balance at 10
+// decimals.
 void recalc(WasteRow &row, WasteTable table);
+
+// The first graph (1..15) whose magnitude exceeds the limit of a quantity (10^12 t), or 0 when all are within.
+int graphBeyondLimit(const WasteRow &row);
+inline bool isWithinQuantityLimit(double value) { return Quantity::fromDouble(value).isWithinLimit(); }
+// What the user is told about such a graph.
+QString beyondLimitText(int graph);
+// The first graph beyond the limit once the row is posted (entered values rounded as the post rounds them, the
+// computed graphs recalculated), or 0.
+int graphBeyondLimitOnPost(WasteRow row, WasteTable table);
+
+// A row, a sum or an import record beyond the limit: nothing of it is written. Being a DbError, it ends the command
+// with its message and the transaction rolls back.
+class QuantityLimitError : public DbError
+{
+public:
+    using DbError::DbError;
+};
+// "Отход «name» (ФККО code)", how the refusals of the build and the carry-over name a waste.
+QString wasteLabel(const WasteRow &row);
 
 // Whether graphs 7, 12 and 15 already hold what recalc would give.
 bool isBalanced(const WasteRow &row, WasteTable table);

@@ -2,28 +2,45 @@
 
 namespace WasteRules {
 
-bool isInvalidCell(const WasteRow &row, int column)
+namespace {
+
+// A quantity as the table's rule compares it: the annual table at its 3 decimals, the quarterly one exactly.
+Quantity compared(const WasteRow &row, int graph, WasteTable table)
+{
+    const Quantity q = quantityOf(row.graph(graph));
+    return table == WasteTable::Annual ? q.rounded(3) : q;
+}
+
+} // namespace
+
+bool isInvalidCell(const WasteRow &row, int column, WasteTable table)
 {
     switch (column) {
     case WasteColumn::DangerClass:
         return row.classOrZero() == 0;
     case 4:
-        return row.value(4) > row.value(3);
+        // NULL compares as nothing, as in the report check's statement.
+        return row.graph(3) && row.graph(4) && compared(row, 4, table) > compared(row, 3, table);
     case WasteGraph::ToOtherOrgTotal:
     case WasteGraph::OnOwnObjectsTotal:
     case WasteGraph::OnEndPeriod:
-        return row.value(column) < 0;
+        return compared(row, column, table).isNegative();
     default:
         return false;
     }
 }
 
+bool breaksGraph3Or15(const WasteRow &row)
+{
+    return isInvalidCell(row, 4, WasteTable::Annual) || isInvalidCell(row, WasteGraph::OnEndPeriod, WasteTable::Annual);
+}
+
 std::optional<unsigned> cellBackground(const WasteRow &row, int column, bool wholeOrganization, bool inCurrentRow,
-                                       bool isFocusedCell, bool gridHasFocus)
+                                       bool isFocusedCell, bool gridHasFocus, WasteTable table)
 {
     if (wholeOrganization)
         return wholeOrganizationBackground;
-    if (!isInvalidCell(row, column))
+    if (!isInvalidCell(row, column, table))
         return std::nullopt;
     if (inCurrentRow && !isFocusedCell && gridHasFocus)
         return invalidCurrentRowBackground;

@@ -21,14 +21,20 @@ inline constexpr unsigned wholeOrganizationBackground = 0xCCE0F7;
 inline constexpr unsigned invalidBackground = 0xFF8080;
 inline constexpr unsigned invalidCurrentRowBackground = 0xFF9999;
 
-// Whether a cell shows an invalid value: class 0 or none; graph 4 above graph 3; graph 7, 12 or 15 below 0.
-bool isInvalidCell(const WasteRow &row, int column);
+// Whether a cell shows an invalid value: class 0 or none; graph 4 above graph 3; graph 7, 12 or 15 below 0. The
+// annual table compares its quantities rounded half to even to 3 decimals, as it shows and stores them, the
+// quarterly table exactly; graph 4 against a NULL (or a NULL graph 4) is no finding, a NULL total counts as 0.
+bool isInvalidCell(const WasteRow &row, int column, WasteTable table = WasteTable::Annual);
+
+// An annual row that the reports refuse: its graph 4 or graph 15 cell is red (the same rule, so the red cells and
+// the report check always agree).
+bool breaksGraph3Or15(const WasteRow &row);
 
 // Background of a cell, or nothing when it is drawn normally. `wholeOrganization` is only ever true for the
 // annual grid; the current-row shade applies to a red cell of the current row that is not itself the focused cell
 // while the grid has the input focus.
 std::optional<unsigned> cellBackground(const WasteRow &row, int column, bool wholeOrganization, bool inCurrentRow,
-                                       bool isFocusedCell, bool gridHasFocus);
+                                       bool isFocusedCell, bool gridHasFocus, WasteTable table = WasteTable::Annual);
 
 // Whether the grid allows editing while `column` is selected: always, except on the class cell, which follows the
 // code: no code at all - no; an empty code - yes; otherwise only a code ending in "0". Both grids, whatever the

@@ -87,6 +87,13 @@ QVariant bindText(const QString &s)
     return s.isNull() ? Sql::nullText() : QVariant(s);
 }
 
+// A row beyond the limit is not written, and the row in memory stays as it was.
+void refuseBeyondLimit(const WasteRow &row)
+{
+    if (const int graph = graphBeyondLimit(row))
+        throw QuantityLimitError(beyondLimitText(graph));
+}
+
 WasteRow readRow(const QSqlQuery &q, WasteTable table)
 {
     WasteRow r;
@@ -139,36 +146,6 @@ QList<WasteRow> rows(const QSqlDatabase &db, WasteTable table, const QString &wh
     while (q.next())
         list.append(readRow(q, table));
     return list;
-}
-
-QString sumList()
-{
-    QStringList s;
-    for (int g = 1; g <= WasteGraph::Count; ++g)
-        s.append(QStringLiteral("SUM(%1) AS %2").arg(WasteGraph::column(g), WasteGraph::sumName(g)));
-    return s.join(QStringLiteral(", "));
-}
-
-// Footers from sums grouped by class; the total row adds the groups up (class 0 and NULL included).
-WasteFooters footers(const QSqlDatabase &db, const QString &table, const QString &where, const QVariantList &args)
-{
-    QSqlQuery q = Sql::exec(db,
-                            QStringLiteral("select DangerClass, %1 from %2 where %3 group by DangerClass")
-                                .arg(sumList(), quoted(table), where),
-                            args);
-    WasteFooters f;
-    while (q.next()) {
-        const int cls = q.value(0).isNull() ? 0 : q.value(0).toInt();
-        for (int g = 0; g < WasteGraph::Count; ++g) {
-            const QVariant v = q.value(g + 1);
-            if (v.isNull())
-                continue;
-            if (cls >= 1 && cls <= 5)
-                f.sums[cls - 1][g] = f.sums[cls - 1][g].value_or(0.0) + v.toDouble();
-            f.sums[WasteFooters::TotalRow][g] = f.sums[WasteFooters::TotalRow][g].value_or(0.0) + v.toDouble();
-        }
-    }
-    return f;
 }
 
 QHash<int, QString> names(const QSqlDatabase &db, const QString &sql, const QVariantList &args)
@@ -247,20 +224,27 @@ void postAnnual(const QSqlDatabase &db, WasteRow &row, int currentOrgId, int cur
         write(db, WasteTable::Annual, row);
         return;
     }
-    const bool fresh = row.id == 0;
+    WasteRow posted = row;
+    applyAnnualPostRules(posted, currentOrgId, currentYearId);
+    refuseBeyondLimit(posted);
+    const bool fresh = posted.id == 0;
     if (fresh)
-        row.id = Sql::nextId(db, QStringLiteral("GEN_ID_2TP"));
-    applyAnnualPostRules(row, currentOrgId, currentYearId);
-    writeRow(db, WasteTable::Annual, row, fresh);
+        posted.id = Sql::nextId(db, QStringLiteral("GEN_ID_2TP"));
+    writeRow(db, WasteTable::Annual, posted, fresh);
+    row = posted;
 }
 
 void postQuarterly(const QSqlDatabase &db, WasteRow &row, bool loading)
 {
-    const bool fresh = row.id == 0;
+    WasteRow posted = row;
+    applyQuarterlyPostRules(posted, loading);
+    if (!loading)
+        refuseBeyondLimit(posted);
+    const bool fresh = posted.id == 0;
     if (fresh)
-        row.id = Sql::nextId(db, QStringLiteral("GEN_ID_2TPQ"));
-    applyQuarterlyPostRules(row, loading);
-    writeRow(db, WasteTable::Quarterly, row, fresh);
+        posted.id = Sql::nextId(db, QStringLiteral("GEN_ID_2TPQ"));
+    writeRow(db, WasteTable::Quarterly, posted, fresh);
+    row = posted;
 }
 
 void write(const QSqlDatabase &db, WasteTable table, WasteRow &row)
@@ -315,16 +299,15 @@ void remove(const QSqlDatabase &db, WasteTable table, int id)
     Sql::exec(db, QStringLiteral("delete from %1 where %2 = ?").arg(quoted(tableName(table)), quoted(keyColumn(table))), {id});
 }
 
+// The engine's SUM adds doubles in an order of its own; the footers are exact decimal sums of the stored rows.
 WasteFooters annualFooters(const QSqlDatabase &db, int yearId, int objectId)
 {
-    if (objectId == 0)
-        return footers(db, tableName(WasteTable::Annual), QStringLiteral("ID_YEAR = ?"), {yearId});
-    return footers(db, tableName(WasteTable::Annual), QStringLiteral("ID_YEAR = ? and ID_OBJECT = ?"), {yearId, objectId});
+    return WasteFooters::compute(annualRows(db, yearId, objectId));
 }
 
 WasteFooters quarterlyFooters(const QSqlDatabase &db, int yearId, int quarter)
 {
-    return footers(db, tableName(WasteTable::Quarterly), QStringLiteral("ID_YEAR = ? and QUARTER = ?"), {yearId, quarter});
+    return WasteFooters::compute(quarterlyRows(db, yearId, quarter));
 }
 
 int annualCodeCount(const QSqlDatabase &db, int yearId, const QString &code, int objectId)

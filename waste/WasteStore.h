@@ -31,8 +31,8 @@ void write(const QSqlDatabase &db, WasteTable table, WasteRow &row);
 void writeComputed(const QSqlDatabase &db, WasteTable table, const QList<const WasteRow *> &rows);
 void remove(const QSqlDatabase &db, WasteTable table, int id);
 
-// The six footer rows from one grouped statement over the year (annual: objectId 0 for all objects; quarterly: the
-// quarter).
+// The six footer rows of the stored rows of the year (annual: objectId 0 for all objects; quarterly: the quarter),
+// summed exactly.
 WasteFooters annualFooters(const QSqlDatabase &db, int yearId, int objectId);
 WasteFooters quarterlyFooters(const QSqlDatabase &db, int yearId, int quarter);
 

@@ -35,8 +35,10 @@ public:
     void updateFooters() { m_footers = WasteFooters::compute(m_rows); }
 
     // Typing `text` into a graph cell of a row (the cell entry of both grids). False when the text is ignored: the
-    // cell keeps its value. The row is not posted; computed graphs and graph 1 of the quarterly table refuse.
-    bool enterText(int index, int graph, const QString &text);
+    // cell keeps its value. The row is not posted; computed graphs and graph 1 of the quarterly table refuse. A
+    // number beyond the limit of a quantity, or one that would carry a computed graph beyond it, is refused too,
+    // with what to tell the user in *refusal.
+    bool enterText(int index, int graph, const QString &text, QString *refusal = nullptr);
     void setDangerClass(int index, int dangerClass);
     // The row in memory, for callers that fill several fields before a post.
     WasteRow &editRow(int index) { return m_rows[index]; }

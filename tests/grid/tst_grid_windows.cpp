@@ -18,6 +18,7 @@
 #include "TFormFKKOPick.h"
 #include "TFormFKKOQ.h"
 #include "TFormSettings.h"
+#include "WasteRow.h"
 #include "WasteStore.h"
 
 #include <QCheckBox>
@@ -61,6 +62,8 @@ private slots:
     void footerTotalsAreNeverCut();
     void groupCaptionSpansTheRow();
     void wholeOrganizationViewRefusesTyping();
+    void typedQuantityBeyondTheLimit_data();
+    void typedQuantityBeyondTheLimit();
 };
 
 void TestGridWindows::catalogueSearchAsTyped()
@@ -443,6 +446,55 @@ void TestGridWindows::wholeOrganizationViewRefusesTyping()
     page.show2tp(5, f.objectA);
     QVERIFY(!page.model()->isReadOnly());
     QVERIFY(page.model()->flags(page.model()->index(2, page.model()->columnOf(2))) & Qt::ItemIsEditable);
+}
+
+void TestGridWindows::typedQuantityBeyondTheLimit_data()
+{
+    QTest::addColumn<int>("graph");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("refusedGraph"); // 0: taken and posted
+    QTest::newRow("beyond 10^12 t") << 2 << QStringLiteral("2e12") << 2;
+    QTest::newRow("would be infinite") << 3 << QStringLiteral("1e308") << 3;
+    QTest::newRow("graph 15 would be beyond") << 3 << QStringLiteral("999999999999,5") << 15;
+    QTest::newRow("a tie is posted to the even neighbour") << 2 << QStringLiteral("0,0025") << 0;
+}
+
+void TestGridWindows::typedQuantityBeyondTheLimit()
+{
+    QFETCH(int, graph);
+    QFETCH(QString, typed);
+    QFETCH(int, refusedGraph);
+    GridFixture f;
+    const int id = f.annual(f.objectA, QStringLiteral("отход"), QStringLiteral("47110101521"), 1, 1);
+    AnnualWastePage page(f.context);
+    page.resize(1200, 500);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.show2tp(5, f.objectA);
+    GridTableView *view = page.grid()->view();
+    const QModelIndex cell = page.model()->index(page.model()->rowOfEntry(page.table().indexOf(id)), page.model()->columnOf(graph));
+    const QString shown = cell.data().toString();
+    view->setFocus();
+    view->setCurrentIndex(cell);
+    QTest::keyClick(view, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    const auto stored = [&] { return WasteStore::row(f.dm.working(), WasteTable::Annual, id); };
+    if (refusedGraph) {
+        QTRY_COMPARE(f.messenger.lastText(), beyondLimitText(refusedGraph));
+        QCOMPARE(f.messenger.entries().last().title, QStringLiteral("Ошибка"));
+        QCOMPARE(f.messenger.texts().size(), 1);
+        QCOMPARE(page.model()->index(cell.row(), cell.column()).data().toString(), shown);
+        QCOMPARE(stored()->value(2), 1.0);
+        QCOMPARE(stored()->value(3), 0.0);
+    } else {
+        QTRY_COMPARE(stored()->value(2), 0.002);
+        QVERIFY(f.messenger.texts().isEmpty());
+        QCOMPARE(page.model()->index(cell.row(), cell.column()).data().toString(), QStringLiteral("0,002"));
+    }
 }
 
 QTEST_MAIN(TestGridWindows)

@@ -329,6 +329,17 @@ private slots:
         r.wasteFact << wasteLine(1, 3, {{QStringLiteral("FORMING"), QStringLiteral("1,5.2")}});
         QTest::newRow("quantity not a number") << r << "" << "\"1,5.2\" не является числом.\nФайл waste_fact.xml, запись ROW № 3";
         r = base;
+        r.wasteFact << wasteLine(1, 3, {{QStringLiteral("FORMING"), QStringLiteral("1e13")}});
+        QTest::newRow("quantity beyond the limit")
+            << r << ""
+            << "Значение атрибута FORMING \"1e13\" превышает допустимое количество отходов (по модулю не более 1 000 000 000 000 т)."
+               "\nФайл waste_fact.xml, запись ROW № 3";
+        r = base;
+        r.wasteFact << wasteLine(1, 3, {{QStringLiteral("FORMING"), QStringLiteral("6e11")}, {QStringLiteral("ARRIVAL"), QStringLiteral("6e11")}});
+        QTest::newRow("balance beyond the limit")
+            << r << "" << "Отход с ID 3, графа 15: количество превышает допустимое значение (по модулю не более 1 000 000 000 000 т)."
+                          "\nФайл waste_fact.xml, запись ROW № 3";
+        r = base;
         r.klotx[1] = klotxLine(1, 2, kCodeB, QString());
         QTest::newRow("empty KL_OP") << r << "" << "атрибут KL_OP пуст).\nФайл klotx.xml, запись ROW № 2";
         r = base;

@@ -7,7 +7,6 @@
 #include "YearFixture.h"
 
 #include <QLocale>
-#include <QRandomGenerator>
 
 namespace {
 
@@ -67,7 +66,9 @@ private slots:
     void sameWasteOverFourQuartersAndNames();
     void sameNameAndAddressInTwoQuartersIsOneObject();
     void nullQuantitiesCountAsNothing();
-    void sumsRoundAsTheEngine();
+    void sumsDoNotDependOnOrder_data();
+    void sumsDoNotDependOnOrder();
+    void sumBeyondTheLimitIsRefused();
     void failureKeepsThePreviousTable_data();
     void failureKeepsThePreviousTable();
 
@@ -255,35 +256,62 @@ void TestAnnualBuild::nullQuantitiesCountAsNothing()
     QVERIFY2(row.endsWith(QStringLiteral("g7=1 g8=1 g15=1")), qPrintable(row));
 }
 
-void TestAnnualBuild::sumsRoundAsTheEngine()
+void TestAnnualBuild::sumsDoNotDependOnOrder_data()
 {
-    // The sums are formed in the program; their rounding must be the engine's round(x, 3) bit for bit.
+    // Three quarterly values whose exact sum ends in 5 in the fourth decimal: added as doubles, one order of
+    // addition rounded up and the other down.
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<double>("sum");
+    QTest::newRow("10.5225 goes to the even 10.522") << QList<double>{7.7933, 1.1138, 1.6154} << 10.522;
+    QTest::newRow("16.1625 goes to the even 16.162") << QList<double>{0.455, 6.481, 9.2265} << 16.162;
+    QTest::newRow("15.1285 goes to the even 15.128") << QList<double>{1.7081, 9.7599, 3.6605} << 15.128;
+    QTest::newRow("8.0005 goes to the even 8.000") << QList<double>{3.5389, 1.1846, 3.277} << 8.0;
+    QTest::newRow("negative -24.3715 to -24.372") << QList<double>{-7.3223, -9.4291, -7.6201} << -24.372;
+}
+
+void TestAnnualBuild::sumsDoNotDependOnOrder()
+{
+    QFETCH(QList<double>, values);
+    QFETCH(double, sum);
+    for (bool reversed : {false, true}) {
+        YearFixture f;
+        QList<double> order = values;
+        if (reversed)
+            std::reverse(order.begin(), order.end());
+        // One per quarter, so ids (and the engine's order) follow the list.
+        for (int i = 0; i < order.size(); ++i)
+            f.quarterRow(i + 1, 0, QStringLiteral("4110"), QStringLiteral("Отход"), 4, {{2, order.at(i)}, {5, order.at(i)}});
+        ScriptedMessenger m(true);
+        AnnualBuild::build(*f.dm, m, f.yearId);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from \"2TP\" where ID_YEAR = ?"), {f.yearId}), 1);
+        const int id = f.count(QStringLiteral("select \"_ID_2TP\" from \"2TP\" where ID_YEAR = ?"), {f.yearId});
+        QCOMPARE(f.graph(id, 2).toDouble(), sum);
+        QCOMPARE(f.graph(id, 5).toDouble(), sum);
+        // The balance of two equal sums is exactly 0, whatever the order.
+        QCOMPARE(f.graph(id, 15).toDouble(), 0.0);
+    }
+}
+
+void TestAnnualBuild::sumBeyondTheLimitIsRefused()
+{
     YearFixture f;
-    QList<double> values{0.0625, 0.1875, 0.0005, -0.0005, 1.0005, 2.675, -249.1245, 123456789.0125, -0.00025, 0.1 + 0.2, 1e-9, 0};
-    QRandomGenerator random(42);
-    for (int i = 0; i < 3000; ++i) {
-        double sum = 0;
-        for (int q = 0; q < 4; ++q)
-            sum += std::round((random.bounded(101000.0) - 1000.0) * 10000) / 10000;
-        values << sum << (random.bounded(-4000, 4000) + 0.5) / 1000 << (random.bounded(10.0) - 5.0);
+    const int old = f.object(f.yearId, QStringLiteral("Старый"));
+    f.annualRow(f.yearId, old, QStringLiteral("1"), 4, {{2, 1.0}, {15, 1.0}});
+    // Each quarter within 10^12 t, their sum beyond.
+    f.quarterRow(1, 0, QStringLiteral("4110"), QStringLiteral("Мелкий отход"), 4, {{2, 1.0}});
+    f.quarterRow(1, 0, QStringLiteral("99999"), QStringLiteral("Огромный отход"), 4, {{2, 6e11}});
+    f.quarterRow(2, 0, QStringLiteral("99999"), QStringLiteral("Огромный отход"), 4, {{2, 6e11}});
+    const QStringList before = annual(f);
+    ScriptedMessenger m(true);
+    try {
+        AnnualBuild::build(*f.dm, m, f.yearId);
+        QFAIL("the build went through");
+    } catch (const QuantityLimitError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("Отход «Огромный отход» (ФККО 99999), графа 2")), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QStringLiteral("1 000 000 000 000 т")), qPrintable(e.message()));
     }
-    {
-        Transaction t(f.db());
-        QSqlQuery insert = Sql::prepare(f.db(), QStringLiteral("insert into \"2TP\" (ID_YEAR, GARBAGEFORPERIOD) values (?, ?)"));
-        for (double v : values)
-            Sql::run(insert, {f.yearId, v});
-        t.commit();
-    }
-    QSqlQuery q = Sql::exec(f.db(), QStringLiteral("select GARBAGEFORPERIOD, round(GARBAGEFORPERIOD, 3) from \"2TP\""));
-    int checked = 0;
-    while (q.next()) {
-        const double v = q.value(0).toDouble();
-        QVERIFY2(QuarterSums::engineRound3(v) == q.value(1).toDouble(),
-                 qPrintable(QStringLiteral("%1: %2 / %3").arg(v, 0, 'g', 17).arg(QuarterSums::engineRound3(v), 0, 'g', 17)
-                                .arg(q.value(1).toDouble(), 0, 'g', 17)));
-        ++checked;
-    }
-    QCOMPARE(checked, int(values.size()));
+    QCOMPARE(annual(f), before);
+    QCOMPARE(objects(f), QStringList{QStringLiteral("Старый||||null")});
 }
 
 void TestAnnualBuild::failureKeepsThePreviousTable_data()

@@ -46,6 +46,7 @@ private slots:
     void objectViewFillsOnlyThatObject();
     void yearRecordedTwiceTakesTheFirst();
     void failureRollsBackTheWholeRun();
+    void stockBeyondTheLimitRollsBack();
     void answersComeBeforeAnyWrite_data();
     void answersComeBeforeAnyWrite();
 };
@@ -190,6 +191,28 @@ void TestCarryOver::failureRollsBackTheWholeRun()
     ScriptedChooser chooser;
     QVERIFY_THROWS_EXCEPTION(DbError, CarryOver::run(*f.dm, m, f.yearId, 0, chooser));
     QCOMPARE(f.graph(filledFirst, 1).toDouble(), 0.0);
+}
+
+void TestCarryOver::stockBeyondTheLimitRollsBack()
+{
+    // Last year's stock is within 10^12 t, but with this year's generation graph 15 would not be.
+    YearFixture f;
+    const int prev = f.addYear(2016);
+    f.annualRow(prev, 0, QStringLiteral("4110"), 4, {{15, 3.0}});
+    f.annualRow(prev, 0, QStringLiteral("99999"), 4, {{15, 9e11}});
+    const int filledFirst = f.annualRow(f.yearId, 0, QStringLiteral("4110"), 4, {});
+    const int huge = f.annualRow(f.yearId, 0, QStringLiteral("99999"), 4, {{2, 2e11}, {15, 2e11}}, QStringLiteral("Шлам"));
+    ScriptedMessenger m(true);
+    ScriptedChooser chooser;
+    try {
+        CarryOver::run(*f.dm, m, f.yearId, 0, chooser);
+        QFAIL("the carry-over went through");
+    } catch (const QuantityLimitError &e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("Отход «Шлам» (ФККО 99999), графа 15")), qPrintable(e.message()));
+    }
+    QCOMPARE(f.graph(filledFirst, 1).toDouble(), 0.0);
+    QCOMPARE(f.graph(huge, 1).toDouble(), 0.0);
+    QCOMPARE(f.graph(huge, 15).toDouble(), 2e11);
 }
 
 QTEST_GUILESS_MAIN(TestCarryOver)

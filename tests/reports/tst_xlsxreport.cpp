@@ -113,6 +113,7 @@ private slots:
     void emptyObjectHasFiveZeroTotals();
     void classBlocksAndFormulas();
     void classZeroRowsFollowClassFive();
+    void cachedFiguresAreExactDecimals();
     void numberFormatsFontsAndBorders();
     void supplementAndDateLine_data();
     void supplementAndDateLine();
@@ -243,6 +244,27 @@ void TestXlsxReport::classZeroRowsFollowClassFive()
     QCOMPARE(a("E12").formula, u"SUM(E13:E14)"_s);
     QCOMPARE(a("E12").number(), 3.23456);
     QCOMPARE(a("E6").formula, u"E7+E9+E10+E11+E12"_s);
+}
+
+void TestXlsxReport::cachedFiguresAreExactDecimals()
+{
+    // Ten rows of 0.1 t add up to 1 exactly (as doubles to 0.9999999999999999), and a half of the fourth decimal
+    // goes to the even neighbour by its digits (the binary rule gave 0.0001 for 0.00015 and for 0.00005).
+    ReportData d = ReportFixtures::emptyObject();
+    for (int i = 0; i < 10; ++i)
+        d.rows << ReportFixtures::row(u"Отход %1"_s.arg(i), u"1111111111%1"_s.arg(i), 1, graphs(0.1));
+    d.rows << ReportFixtures::row(u"Половина вверх"_s, u"22222222221"_s, 1, graphs(0, 0.00015))
+           << ReportFixtures::row(u"Половина вниз"_s, u"22222222222"_s, 1, graphs(0, 0.00005));
+    Written w(d);
+    const XlsxReader &b = *w.book;
+    const auto a = [&](const char *ref) { return b.cell(1, QString::fromLatin1(ref)); };
+    QCOMPARE(a("E7").formula, u"SUM(E8:E19)"_s);
+    QVERIFY(a("E7").number() == 1.0);
+    QVERIFY(a("E6").number() == 1.0);
+    QVERIFY(a("S7").number() == 1.0002);
+    QCOMPARE(a("F18").number(), 0.0002);
+    QCOMPARE(a("F19").number(), 0.0);
+    QVERIFY(a("F7").number() == 0.0002);
 }
 
 void TestXlsxReport::numberFormatsFontsAndBorders()

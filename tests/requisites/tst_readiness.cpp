@@ -263,6 +263,9 @@ void TestReadiness::inadmissibleRows_data()
     QTest::newRow("negative end stock") << 0.0 << 0.0 << -0.001 << true;
     QTest::newRow("negative rounds to zero") << 0.0 << 0.0 << -0.0004 << false;
     QTest::newRow("tie rounds to even") << 1.0625 << 1.063 << 0.0 << true; // 1.062 < 1.063
+    // Halves go to the even neighbour by the digits; the binary rule rounded both of these away from zero.
+    QTest::newRow("graph 15 of -0.0005 is 0.000") << 0.0 << 0.0 << -0.0005 << false;
+    QTest::newRow("graph 4 of 2.0005 is 2.000") << 2.0 << 2.0005 << 0.0 << false;
 }
 
 void TestReadiness::inadmissibleRows()

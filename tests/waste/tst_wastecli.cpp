@@ -52,6 +52,8 @@ private slots:
     void quarterlyRows();
     void refusals_data();
     void refusals();
+    void quantityBeyondLimitPostsNothing_data();
+    void quantityBeyondLimitPostsNothing();
 };
 
 void TestWasteCli::initTestCase()
@@ -145,6 +147,55 @@ void TestWasteCli::refusals()
     QVERIFY(r.out.isEmpty());
     if (!message.isEmpty())
         QCOMPARE(r.err, message + QStringLiteral("\n\n"));
+}
+
+void TestWasteCli::quantityBeyondLimitPostsNothing_data()
+{
+    QTest::addColumn<bool>("quarterly");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<int>("graph"); // the graph named in the refusal, 0 when the row is posted
+    QTest::newRow("typed beyond") << false << QStringList{QStringLiteral("G2=1e13")} << 2;
+    QTest::newRow("just beyond, negative") << false << QStringList{QStringLiteral("G5=-1000000000000,0001")} << 5;
+    QTest::newRow("would be infinite") << false << QStringList{QStringLiteral("G1=1e308"), QStringLiteral("G2=1e308")} << 1;
+    QTest::newRow("computed graph 15 beyond") << false << QStringList{QStringLiteral("G1=6e11"), QStringLiteral("G2=6e11")} << 15;
+    QTest::newRow("graph 15 at the limit is taken") << false << QStringList{QStringLiteral("G3=999999999995")} << 0;
+    QTest::newRow("quarterly typed beyond") << true << QStringList{QStringLiteral("G2=1e308")} << 2;
+    QTest::newRow("quarterly graph 7 beyond") << true << QStringList{QStringLiteral("G8=6e11"), QStringLiteral("G9=6e11")} << 7;
+}
+
+void TestWasteCli::quantityBeyondLimitPostsNothing()
+{
+    QFETCH(bool, quarterly);
+    QFETCH(QStringList, entries);
+    QFETCH(int, graph);
+    const QStringList view = quarterly ? QStringList{QStringLiteral("--quarter"), QStringLiteral("2")}
+                                       : QStringList{QStringLiteral("--object"), m_object};
+    const QString row = id(QStringList{QStringLiteral("row-add"), m_year} + view + QStringList{QStringLiteral("11101301494")});
+    QVERIFY(!row.isEmpty());
+    const QStringList table = quarterly ? QStringList{QStringLiteral("--quarterly")} : QStringList{};
+    QCOMPARE(cli(QStringList{QStringLiteral("row-set"), row} + table + QStringList{QStringLiteral("G2=5")}).code, 0);
+    const auto line = [&] {
+        for (const QString &l : listing(QStringList{QStringLiteral("rows"), m_year} + view))
+            if (l.startsWith(row + u'\t'))
+                return l;
+        return QString();
+    };
+    const QString before = line();
+    QVERIFY(before.contains(QStringLiteral("\t5\t")));
+
+    const Run r = cli(QStringList{QStringLiteral("row-set"), row} + table + entries);
+    if (graph == 0) {
+        QCOMPARE(r.code, 0);
+        QVERIFY(line() != before);
+    } else {
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err, QStringLiteral("Графа %1: количество превышает допустимое значение. Количество отходов по модулю не может "
+                                       "быть больше 1 000 000 000 000 т.\n\n")
+                            .arg(graph));
+        QCOMPARE(line(), before);
+    }
+    QVERIFY(!line().contains(QStringLiteral("inf"), Qt::CaseInsensitive));
+    cli(QStringList{QStringLiteral("row-delete"), row} + table, true);
 }
 
 QTEST_GUILESS_MAIN(TestWasteCli)

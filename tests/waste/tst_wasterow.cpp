@@ -61,8 +61,8 @@ void TestWasteRow::roundDecimals_data()
     QTest::newRow("half goes up to even") << 0.1875 << 3 << 0.188;
     QTest::newRow("negative half to even") << -0.0625 << 3 << -0.062;
     QTest::newRow("plain") << 1.0008 << 3 << 1.001;
-    // The double nearest 0.0005 lies just above the half; extended precision keeps that.
-    QTest::newRow("above half") << 0.0005 << 3 << 0.001;
+    // The double nearest 0.0005 lies just above the half, but the half is decided by the digits.
+    QTest::newRow("half by the digits") << 0.0005 << 3 << 0.0;
     QTest::newRow("tiny negative gives plain zero") << -0.0001 << 3 << 0.0;
     QTest::newRow("ten decimals") << 0.12345678904 << 10 << 0.123456789;
 }
@@ -103,8 +103,8 @@ void TestWasteRow::recalcBalance_data()
         << WasteTable::Annual << Graphs{{1, 1}, {5, 3}} << 0.0 << 0.0 << -2.0;
     QTest::newRow("quarterly: 0.1 + 0.2 - 0.3 is exactly 0")
         << WasteTable::Quarterly << Graphs{{1, 0.1}, {2, 0.2}, {5, 0.3}} << 0.0 << 0.0 << 0.0;
-    QTest::newRow("quarterly: graphs 7 and 12 keep the unrounded sum")
-        << WasteTable::Quarterly << Graphs{{8, 0.1}, {9, 0.2}, {13, 0.1}, {14, 0.2}} << 0.1 + 0.2 << 0.1 + 0.2
+    QTest::newRow("quarterly: graphs 7 and 12 keep the exact sum")
+        << WasteTable::Quarterly << Graphs{{8, 0.1}, {9, 0.2}, {13, 0.1}, {14, 0.2}} << 0.3 << 0.3
         << -0.5;
     QTest::newRow("quarterly: no 3-decimal rounding")
         << WasteTable::Quarterly << Graphs{{2, 0.0625}, {8, 0.1875}} << 0.1875 << 0.0 << -0.125;

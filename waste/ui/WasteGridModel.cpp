@@ -162,7 +162,8 @@ QVariant WasteGridModel::entryData(int entry, int column, int role) const
     case Qt::BackgroundRole:
     case GridRole::CurrentRowBackground: {
         const bool current = role == GridRole::CurrentRowBackground;
-        const auto rgb = WasteRules::cellBackground(row, kind == Button ? 0 : kind, isTinted(), current, false, current);
+        const auto rgb = WasteRules::cellBackground(row, kind == Button ? 0 : kind, isTinted(), current, false, current,
+                                                    m_table.table());
         return rgb ? QVariant(colour(*rgb)) : QVariant();
     }
     case GridRole::Editor:
@@ -210,7 +211,16 @@ bool WasteGridModel::setEntryData(int entry, int column, const QVariant &value)
     const QString before = m_pending == entry ? m_pendingGroupKey : groupKeyOf(entry);
     bool changed = false;
     if (kind >= 1) {
-        changed = m_table.enterText(entry, kind, value.toString());
+        QString refusal;
+        changed = m_table.enterText(entry, kind, value.toString(), &refusal);
+        if (!refusal.isEmpty() && !m_refusalQueued) {
+            // Told once the editor has closed: a box opened while it commits would take its focus and commit again.
+            m_refusalQueued = true;
+            QTimer::singleShot(0, this, [this, refusal] {
+                m_refusalQueued = false;
+                m_messenger.error(refusal);
+            });
+        }
     } else if (kind == DangerClass) {
         bool ok = false;
         const int cls = value.toString().toInt(&ok);

@@ -79,6 +79,7 @@ protected:
 
     WasteTableData &m_table;
     Messenger &m_messenger;
+    bool m_refusalQueued = false;
 
 private:
     void scheduleRelayout();
