@@ -249,7 +249,8 @@ std::optional<double> plainDecimal(const QString &text)
             return std::nullopt;
         }
     }
-    if (!digitBefore || (separator && decimals == 0))
+    // More decimals than a quantity keeps are rounded by the general conversion.
+    if (!digitBefore || (separator && decimals == 0) || decimals > 10)
         return std::nullopt;
     static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const double value = double(mantissa) / powers[decimals];

@@ -92,9 +92,10 @@ private:
     QuarterRecord m_record;
 };
 
-// The value of a plain decimal text ("12", "-1,5", "0.125") of at most 15 digits, or nothing for any other text.
-// Such a value is an integer below 2^53 divided by a power of ten up to 10^15, both exact in a double, so the one
-// division rounds correctly: the result is the double the general conversion (NumberText) gives, found far faster.
+// The value of a plain decimal text ("12", "-1,5", "0.125") of at most 15 digits and 10 decimals, or nothing for any
+// other text. Such a value is an integer below 2^53 divided by a power of ten up to 10^10, both exact in a double, so
+// the one division rounds correctly: the result is the double the general conversion (NumberText) gives, found far
+// faster. Ten decimals are what a quantity keeps, so no rounding is skipped.
 std::optional<double> plainDecimal(const QString &text);
 
 // Every record of bytes held in memory (tests and small files).

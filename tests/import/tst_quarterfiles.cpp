@@ -170,7 +170,8 @@ private slots:
         QTest::newRow("point") << "0.125" << true;
         QTest::newRow("tenths that are not exact") << "0,1" << true;
         QTest::newRow("fifteen digits") << "12345678,9012345" << true;
-        QTest::newRow("fifteen digits, fourteen decimals") << "0.12345678901234" << true;
+        QTest::newRow("ten decimals") << "0.1234567891" << true;
+        QTest::newRow("eleven decimals: rounded by the general conversion") << "0.12345678901" << false;
         QTest::newRow("leading zeros") << "007,50" << true;
         QTest::newRow("minus zero") << "-0" << true;
         QTest::newRow("sixteen digits") << "1234567890123456" << false;
