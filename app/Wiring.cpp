@@ -119,6 +119,7 @@ void wireCommands(TMF &mf)
     wireRequisites(mf);
     wireUpdate(mf);
     wireImport(mf);
+    wireBackups(mf);
 
     // Reports: the readiness checks guard the selection themselves.
     const auto selection = [&mf] { return ReportCommands::Selection{mf.currentYear(), mf.currentObject()}; };

@@ -12,3 +12,5 @@ void wireRequisites(TMF &mf);
 void wireUpdate(TMF &mf);
 // "Импортировать из XML".
 void wireImport(TMF &mf);
+// "Резервная копия", "Восстановить из копии" and the automatic backup of the day at start-up.
+void wireBackups(TMF &mf);

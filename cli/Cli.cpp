@@ -244,6 +244,7 @@ int run(int argc, char **argv)
     registerImportCommands(table);
     registerReportCommands(table);
     registerObjectCommands(table);
+    registerBackupCommands(table);
 
     const Command *command = nullptr;
     for (const Command &c : table)
