@@ -1,3 +1,4 @@
+#include "Backups.h"
 #include "ImportFixture.h"
 #include "OrganizationOps.h"
 #include "ProgramFiles.h"
@@ -11,9 +12,11 @@
 #include "TFormOKATOPick.h"
 #include "TFormOrg.h"
 #include "TFormOrgYear.h"
+#include "TFormRestore.h"
 #include "TMF.h"
 #include "TPathDialog.h"
 #include "TestFolder.h"
+#include "WidgetMessenger.h"
 #include "Wiring.h"
 #include "YearOps.h"
 
@@ -21,6 +24,9 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QTreeWidget>
 #include <QPointer>
 #include <QTableWidget>
 #include <QApplication>
@@ -136,6 +142,7 @@ private slots:
     void importFolderRefreshesQuarter();
     void importChooserClosed();
     void closingHookKeepsEarlierOne();
+    void backupAndRestoreFromTheServicePage();
 };
 
 void TestWiring::editorsNeedSelection_data()
@@ -431,6 +438,74 @@ void TestWiring::closingHookKeepsEarlierOne()
     QVERIFY(mf.hooks().closing);
     mf.hooks().closing();
     QCOMPARE(earlier, 1);
+}
+
+void TestWiring::backupAndRestoreFromTheServicePage()
+{
+    // Real message boxes this time: the notice and the restore question are answered on their own buttons.
+    TestFolder folder;
+    TDM dm(folder.path());
+    WidgetMessenger messenger;
+    TMF mf(dm, messenger);
+    messenger.setParent(&mf);
+    wireCommands(mf);
+    mf.createForms();
+    mf.organizationManager()->show();
+    // The first start of the day leaves an automatic backup.
+    QTRY_COMPARE(Backups::list(folder.path()).size(), 1);
+    QCOMPARE(Backups::list(folder.path()).first().kind, Backups::Kind::Automatic);
+
+    ScriptedMessenger quiet(true);
+    const int kept = OrganizationOps::add(dm, quiet, QStringLiteral("ООО Было"));
+    mf.organizationManager()->reload(kept);
+    mf.organizationManager()->chooseButton()->click();
+    QCOMPARE(mf.currentOrganization(), kept);
+
+    QString notice;
+    const auto pressOn = [](QMessageBox::StandardButton which, QString *text) {
+        return on<QMessageBox>([which, text](QMessageBox *box) {
+            if (text)
+                *text = box->text();
+            box->button(which)->click();
+        });
+    };
+    {
+        ModalDriver driver({pressOn(QMessageBox::Ok, &notice)});
+        mf.button(Command::Backup)->click();
+        QCOMPARE(driver.seen, QStringList{QStringLiteral("QMessageBox")});
+    }
+    const QList<Backups::Entry> made = Backups::list(folder.path());
+    QCOMPARE(made.size(), 2);
+    QCOMPARE(made.last().kind, Backups::Kind::Manual);
+    QCOMPARE(notice, QStringLiteral("Резервная копия создана:\n") + QDir::toNativeSeparators(made.last().path));
+
+    OrganizationOps::add(dm, quiet, QStringLiteral("ООО Позже"));
+    QString question;
+    QStringList listed;
+    QStringList managerList;
+    {
+        ModalDriver driver({on<TFormRestore>([&listed](TFormRestore *f) {
+                                for (int i = 0; i < f->list()->topLevelItemCount(); ++i)
+                                    listed << f->list()->topLevelItem(i)->text(1);
+                                f->restoreButton()->click(); // the newest is chosen
+                            }),
+                            pressOn(QMessageBox::Ok, &question),
+                            on<TFormChooseOrg>([&managerList](TFormChooseOrg *f) {
+                                for (int i = 0; i < f->list()->count(); ++i)
+                                    managerList << f->list()->item(i)->text();
+                                f->closeButton()->click();
+                            })});
+        mf.button(Command::Restore)->click();
+        QCOMPARE(driver.seen, (QStringList{QStringLiteral("TFormRestore"), QStringLiteral("QMessageBox"),
+                                           QStringLiteral("TFormChooseOrg")}));
+    }
+    QCOMPARE(listed, (QStringList{QStringLiteral("ручная"), QStringLiteral("автоматическая")}));
+    QVERIFY(question.contains(QStringLiteral("Все организации вернутся к состоянию на момент создания копии")));
+    QCOMPARE(managerList, QStringList{QStringLiteral("ООО Было")});
+    QCOMPARE(mf.currentOrganization(), -1);
+    QVERIFY(dm.isOpen());
+    QVERIFY(!mf.isEnding());
+    QCOMPARE(Backups::list(folder.path()).last().kind, Backups::Kind::BeforeRestore);
 }
 
 QTEST_MAIN(TestWiring)
