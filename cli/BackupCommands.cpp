@@ -39,10 +39,10 @@ int restore(Context &c, const Args &args)
 {
     args.expectCount(1, 1);
     args.expectOptions({});
-    TDM *dm = c.open();
-    if (!dm)
-        return Refused;
-    switch (Backups::restore(*dm, *c.messenger, args.at(0))) {
+    // Not opened first: a working database that is missing is what a restore is for. One held by another copy
+    // is refused by the backup of the databases in place.
+    TDM dm(c.folder);
+    switch (Backups::restore(dm, *c.messenger, args.at(0))) {
     case Backups::RestoreOutcome::Restored: return Done;
     case Backups::RestoreOutcome::Cancelled: return Cancelled;
     case Backups::RestoreOutcome::Failed: break;

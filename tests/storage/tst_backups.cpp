@@ -415,6 +415,13 @@ void TestBackups::commandLine()
     QCOMPARE(after.size(), 4);
     QCOMPARE(after.last().split(QLatin1Char('\t')).at(2), QStringLiteral("before-restore"));
 
+    // A lost working database comes back from a backup too; there is nothing in place to keep.
+    QVERIFY(QFile::remove(m_folder->file(ProgramFiles::dataFile())));
+    QCOMPARE(cli(folder, {QStringLiteral("orgs")}).code, 1);
+    QCOMPARE(cli(folder, {QStringLiteral("--yes"), QStringLiteral("restore"), name}).code, 0);
+    QCOMPARE(cli(folder, {QStringLiteral("orgs")}).out, QStringLiteral("id\tname\n%1\tПервая\n").arg(firstId));
+    QCOMPARE(Backups::list(folder).size(), 3);
+
     // A deletion whose backup fails is refused (exit 1), not taken for a "No".
     setBackupFolder(folder, m_folder->file(ProgramFiles::dataFile()) + QStringLiteral("/x"));
     const Run refused = cli(folder, {QStringLiteral("--yes"), QStringLiteral("org-delete"), firstId});
