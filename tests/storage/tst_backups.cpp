@@ -105,10 +105,8 @@ private slots:
     void restoreCancelledOrRefusedChangesNothing_data();
     void restoreCancelledOrRefusedChangesNothing();
     void backupWhileTheProgramHoldsTheDatabases();
-    void deletionLeavesAnAutomaticBackup_data();
-    void deletionLeavesAnAutomaticBackup();
-    void failedBackupStopsTheDeletion_data();
-    void failedBackupStopsTheDeletion();
+    void deletionBacksUpFirst_data();
+    void deletionBacksUpFirst();
     void keepsTenAutomaticAndEveryOther();
     void dailyBackupOncePerDay();
     void folderFromSettings_data();
@@ -240,59 +238,50 @@ void TestBackups::backupWhileTheProgramHoldsTheDatabases()
     QCOMPARE(organizationNames(*m_dm), QStringList{QStringLiteral("Записана")});
 }
 
-void TestBackups::deletionLeavesAnAutomaticBackup_data()
+void TestBackups::deletionBacksUpFirst_data()
 {
     QTest::addColumn<bool>("organization");
-    QTest::newRow("organization") << true;
-    QTest::newRow("year") << false;
+    QTest::addColumn<bool>("backupFails");
+    QTest::newRow("organization") << true << false;
+    QTest::newRow("year") << false << false;
+    QTest::newRow("organization, backup fails") << true << true;
+    QTest::newRow("year, backup fails") << false << true;
 }
 
-void TestBackups::deletionLeavesAnAutomaticBackup()
+void TestBackups::deletionBacksUpFirst()
 {
     QFETCH(bool, organization);
+    QFETCH(bool, backupFails);
     const int orgId = addOrganization(QStringLiteral("Удаляемая"));
     const std::optional<int> yearId = YearOps::add(*m_dm, m_messenger, orgId, QStringLiteral("2024"), false);
     QVERIFY(yearId);
-
-    const bool removed = organization ? OrganizationOps::remove(*m_dm, m_messenger, orgId)
-                                      : YearOps::remove(*m_dm, m_messenger, *yearId);
-    QVERIFY(removed);
-    const QList<Backups::Entry> all = Backups::list(m_folder->path());
-    QCOMPARE(kinds(all), QList<Backups::Kind>{Backups::Kind::Automatic});
-
-    // The backup holds what was deleted.
-    QVERIFY(Backups::restore(*m_dm, m_messenger, all.first().path) == Backups::RestoreOutcome::Restored);
-    QCOMPARE(YearOps::list(*m_dm, orgId).size(), 1);
-}
-
-void TestBackups::failedBackupStopsTheDeletion_data()
-{
-    QTest::addColumn<bool>("organization");
-    QTest::newRow("organization") << true;
-    QTest::newRow("year") << false;
-}
-
-void TestBackups::failedBackupStopsTheDeletion()
-{
-    QFETCH(bool, organization);
-    const int orgId = addOrganization(QStringLiteral("Остаётся"));
-    const std::optional<int> yearId = YearOps::add(*m_dm, m_messenger, orgId, QStringLiteral("2024"), false);
-    QVERIFY(yearId);
-    // Root may write anywhere; a folder under a plain file cannot be made by anyone.
-    QFile plain(m_folder->file(QStringLiteral("plain.txt")));
-    QVERIFY(plain.open(QIODevice::WriteOnly));
-    plain.close();
-    setBackupFolder(m_folder->path(), QStringLiteral("plain.txt/копии"));
+    const QString unusable = m_folder->file(QStringLiteral("plain.txt/копии"));
+    if (backupFails) {
+        // Root may write anywhere; a folder under a plain file cannot be made by anyone.
+        QFile plain(m_folder->file(QStringLiteral("plain.txt")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        setBackupFolder(m_folder->path(), QStringLiteral("plain.txt/копии"));
+    }
     m_messenger.clear();
 
     const bool removed = organization ? OrganizationOps::remove(*m_dm, m_messenger, orgId)
                                       : YearOps::remove(*m_dm, m_messenger, *yearId);
-    QVERIFY(!removed);
-    QCOMPARE(m_messenger.texts().size(), 2); // the question, then why nothing was deleted
-    QVERIFY(m_messenger.lastText().startsWith(QStringLiteral("Резервная копия перед удалением не создана, удаление отменено.")));
-    QVERIFY(m_messenger.lastText().contains(QDir::toNativeSeparators(m_folder->file(QStringLiteral("plain.txt/копии")))));
-    QVERIFY(m_messenger.statuses().isEmpty());
-    QVERIFY(OrganizationOps::exists(*m_dm, orgId));
+    if (backupFails) {
+        QVERIFY(!removed);
+        QCOMPARE(m_messenger.texts().size(), 2); // the question, then why nothing was deleted
+        QVERIFY(m_messenger.lastText().startsWith(QStringLiteral("Резервная копия перед удалением не создана, удаление отменено.")));
+        QVERIFY(m_messenger.lastText().contains(QDir::toNativeSeparators(unusable)));
+        QVERIFY(m_messenger.statuses().isEmpty());
+        QVERIFY(OrganizationOps::exists(*m_dm, orgId));
+        QCOMPARE(YearOps::list(*m_dm, orgId).size(), 1);
+        return;
+    }
+    QVERIFY(removed);
+    const QList<Backups::Entry> all = Backups::list(m_folder->path());
+    QCOMPARE(kinds(all), QList<Backups::Kind>{Backups::Kind::Automatic});
+    // The backup holds what was deleted.
+    QVERIFY(Backups::restore(*m_dm, m_messenger, all.first().path) == Backups::RestoreOutcome::Restored);
     QCOMPARE(YearOps::list(*m_dm, orgId).size(), 1);
 }
 
