@@ -102,7 +102,7 @@ int main(int argc, char **argv)
                backup = Backups::create(folder, Backups::Kind::Manual);
            }));
     const QString dataBackup = QDir(backup).absoluteFilePath(QStringLiteral("2TP_DATA.FBK"));
-    QTextStream(stdout) << "backup size: " << megabytes(Backups::find(folder, backup)->size) << " (working database "
+    QTextStream(stdout) << "backup size: " << megabytes(Backups::find(folder, backup)->size) << " (the working database's part "
                         << megabytes(QFileInfo(dataBackup).size()) << ")\n";
 
     const QString fresh = QDir(folder).absoluteFilePath(QStringLiteral("fresh.fdb"));
