@@ -411,6 +411,15 @@ void TestBackups::commandLine()
     QCOMPARE(cli(folder, {QStringLiteral("orgs")}).out, QStringLiteral("id\tname\n%1\tПервая\n").arg(firstId));
     QCOMPARE(Backups::list(folder).size(), 3);
 
+    // Never swapped under a running copy of the program.
+    m_dm->openWorking();
+    const Run held = cli(folder, {QStringLiteral("--yes"), QStringLiteral("restore"), name});
+    QCOMPARE(held.code, 1);
+    QVERIFY2(held.err.contains(Sql::lockedText()), qPrintable(held.err));
+    QCOMPARE(OrganizationOps::list(*m_dm).size(), 1);
+    m_dm->close();
+    QCOMPARE(Backups::list(folder).size(), 3);
+
     // A deletion whose backup fails is refused (exit 1), not taken for a "No".
     setBackupFolder(folder, m_folder->file(ProgramFiles::dataFile()) + QStringLiteral("/x"));
     const Run refused = cli(folder, {QStringLiteral("--yes"), QStringLiteral("org-delete"), firstId});
