@@ -113,6 +113,8 @@ void backup(const QString &database, const QString &backupFile)
     Request request(isc_action_svc_backup);
     request.text(isc_spb_dbname, database);
     request.text(isc_spb_bkp_file, backupFile);
+    // Collecting old record versions is the engine's work, not the backup's: it would only make a backup slower.
+    request.number(isc_spb_options, isc_spb_bkp_no_garbage_collect);
     run(request);
 }
 
