@@ -47,6 +47,8 @@ void wireWasteWindows(TMF &mf)
     // The row is posted in the quarter it belongs to, before the quarter changes.
     hooks.postQuarterlyEdit = [waste] { waste->quarterlyPage()->model()->submit(); };
     hooks.postEdits = [waste] { waste->postEdits(); };
+    hooks.commitEdits = [waste] { return waste->commitEdits(); };
+    hooks.unpostedValues = [waste] { return waste->unpostedValues(); };
     hooks.closeTables = [waste, sync] { sync(); waste->closeTables(); };
 
     mf.setCommand(TMF::Command::AddWaste, [waste, sync] { sync(); waste->annualPage()->b_addGarbageClick(); });
@@ -77,12 +79,16 @@ void reloadAnnual(TMF &mf)
 void wireObjectCommands(TMF &mf)
 {
     mf.setCommand(TMF::Command::ObjectManager, [&mf] {
-        QList<int> changed;
-        ObjectWindows::manageObjects(mf.dm(), mf.messenger(), &mf, mf.currentYear(), &changed);
+        // A renamed or deleted object shows in the annual table at once, not when the manager closes.
+        const auto objectChanged = [&mf](int id) {
+            if (mf.hooks().loadObjects)
+                mf.hooks().loadObjects();
+            if (mf.currentObject() == 0 || mf.currentObject() == id)
+                reloadAnnual(mf);
+        };
+        ObjectWindows::manageObjects(mf.dm(), mf.messenger(), &mf, mf.currentYear(), nullptr, objectChanged);
         if (mf.hooks().loadObjects)
             mf.hooks().loadObjects();
-        if (!changed.isEmpty() && (mf.currentObject() == 0 || changed.contains(mf.currentObject())))
-            reloadAnnual(mf);
     }, TMF::Needs::Year);
     mf.setCommand(TMF::Command::ChooseObject, [&mf] {
         if (const std::optional<int> object = ObjectWindows::pickObject(mf.dm(), mf.messenger(), &mf, mf.currentYear(), mf.currentObject())) {
@@ -91,8 +97,6 @@ void wireObjectCommands(TMF &mf)
         }
     }, TMF::Needs::Year);
     mf.setCommand(TMF::Command::BuildAnnual, [&mf] {
-        if (mf.hooks().postQuarterlyEdit)
-            mf.hooks().postQuarterlyEdit();
         if (!ObjectWindows::buildAnnual(mf.dm(), mf.messenger(), &mf, mf.currentYear()))
             return;
         mf.setCurrentObject(0);

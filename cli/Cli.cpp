@@ -174,9 +174,13 @@ QVariant parseIndex(const QString &column, const QString &text)
 {
     if (text.isEmpty())
         return QVariant(QMetaType(QMetaType::LongLong));
+    // The editors' field takes at most six digits; a longer text would not even fit the column.
+    constexpr qsizetype kIndexDigits = 6;
+    bool digitsOnly = text.size() <= kIndexDigits;
     for (const QChar c : text)
-        if (!c.isDigit() || c.unicode() > '9')
-            throw UsageError{QStringLiteral("Неверное значение %1: %2").arg(column, text)};
+        digitsOnly = digitsOnly && c.unicode() >= '0' && c.unicode() <= '9';
+    if (!digitsOnly)
+        throw UsageError{QStringLiteral("Неверное значение %1: %2").arg(column, text)};
     return text.toLongLong();
 }
 

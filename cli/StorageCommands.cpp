@@ -8,6 +8,8 @@
 
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace Cli {
 
 namespace {
@@ -143,15 +145,19 @@ int yearAdd(Context &c, const Args &args)
     args.expectCount(2, 2);
     args.expectOptions({QStringLiteral("--no-copy")});
     const int orgId = args.id(0);
+    // The dialog's field takes digits only, at most four: anything else is a malformed value, not a year.
+    const QString typed = args.at(1);
+    const bool wellFormed = !typed.isEmpty() && typed.size() <= 4
+                            && std::all_of(typed.cbegin(), typed.cend(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; });
+    if (!wellFormed)
+        throw UsageError{QStringLiteral("Неверное значение года: %1").arg(typed)};
     TDM *dm = openOrganization(c, orgId);
     if (!dm)
         return Refused;
-    // The dialog's field takes digits only, at most four.
-    QString typed = args.at(1);
     const std::optional<int> id = YearOps::add(*dm, *c.messenger, orgId, typed, !args.has(QStringLiteral("--no-copy")));
     if (!id)
         return Refused;
-    *c.out << *id << '\n';
+    *c.out << id.value() << '\n';
     return Done;
 }
 

@@ -153,15 +153,21 @@ private:
     };
 
     void deleteQuarter(bool withObjects);
-    // Ends with only the confirmed deletion kept.
+    // Ends with only the confirmed deletion kept (none when the program is ending).
     ImportResult keepConfirmedDeletion();
     std::unique_ptr<RecordReader> openRecords(const QString &name, std::unique_ptr<QIODevice> &device);
-    bool matchObjectsNV();
+    // The objects pass in memory: the stored objects that stay and the new ones the records bring. False when
+    // the quarter question was declined.
+    bool planObjects(bool storedObjectsStay);
     QList<QuarterObject> loadObjects();
-    void storeReview(const QList<QuarterObject> &objects);
+    void takeReview(const QList<QuarterObject> &objects);
+    // Deletions and objects, inside the one write transaction; new objects get their keys here.
+    void writeObjects(bool storedObjectsStay);
     void fillNames();
-    void fillQuantities();
+    // Writes the rows as they are read, inside the write transaction. False when stopped.
+    bool fillQuantities();
     QStringList heading() const;
+    bool stopRequested() const { return m_progress && m_progress->stopRequested(); }
 
     void report(int percent, const QString &stage)
     {
@@ -192,7 +198,10 @@ private:
     QString m_file; // the file being read, for messages
     mutable QHash<QString, int> m_columnLengths;
 
-    QHash<int, QuarterObject> m_objectsByNv; // the imported objects, first by id for each IDP
+    QList<QuarterObject> m_objects;          // the quarter's objects as the review shows them, stored ones first
+    QHash<int, QuarterRecord> m_objectRecord; // where a new object was read (IDP -> record, attributes dropped)
+    // The imported objects, first by id for each IDP; new objects carry a negative id until they are written.
+    QHash<int, QuarterObject> m_objectsByNv;
     int m_wasteLines = 0;                    // ROW elements of waste_fact.xml, for progress
     QHash<int, Naming> m_naming;             // by ID
     QList<Code> m_codes;
@@ -285,7 +294,7 @@ void QuarterImport::Run::deleteQuarter(bool withObjects)
 ImportResult QuarterImport::Run::keepConfirmedDeletion()
 {
     m_transaction.reset();
-    if (m_rowsDeleted) {
+    if (m_rowsDeleted && !stopRequested()) {
         Transaction t(m_db);
         deleteQuarter(m_source.isArchive());
         t.commit();
@@ -334,50 +343,54 @@ ImportResult QuarterImport::Run::execute()
         m_messenger.notice(kCancelled);
         return cancelled;
     }
-    m_transaction.emplace(m_db);
-    if (rowCount > 0) {
-        // The archive form takes the quarter's objects with its rows; the folder form drops them below anyway.
-        deleteQuarter(m_source.isArchive());
-        m_rowsDeleted = true;
-    }
+    // Every answer is taken before anything is written: no transaction waits for the user.
+    m_rowsDeleted = rowCount > 0;
+    // The archive form takes the quarter's objects with its rows; the folder form drops them in any case.
+    const bool storedObjectsStay = m_source.isArchive() && rowCount == 0;
 
     if (fileYear != m_target.yearText) {
         const QString question = QStringLiteral("Текущий год [") + m_target.yearText + QStringLiteral("] ")
                                  + QStringLiteral("не совпадает с годом файлов отчета [") + fileYear + QStringLiteral("]. ")
                                  + QStringLiteral("Продолжить?");
         const auto buttons = m_source.isArchive() ? Messenger::Buttons::YesNo : Messenger::Buttons::OkCancel;
-        if (!m_messenger.ask(question, Messenger::titleMessage(), Messenger::Icon::Question, buttons)) {
-            m_transaction->commit();
-            return cancelled;
-        }
+        if (!m_messenger.ask(question, Messenger::titleMessage(), Messenger::Icon::Question, buttons))
+            return keepConfirmedDeletion();
     }
-    if (!m_source.isArchive())
-        Sql::exec(m_db, QStringLiteral("DELETE FROM ObjectsNV WHERE ID_Year=? AND Quarter=?"), {m_target.yearId, m_target.quarter});
 
     if (!m_source.has(wasteFactName())) {
         m_messenger.error(missingText(wasteFactName()));
         return refused;
     }
     report(5, QStringLiteral("Объекты негативного воздействия"));
-    if (!matchObjectsNV())
+    if (!planObjects(storedObjectsStay))
         return keepConfirmedDeletion();
 
-    QList<QuarterObject> objects = loadObjects();
+    QList<QuarterObject> objects = m_objects;
     if (m_review.review(objects) == ObjectsReview::Decision::Cancel) {
-        m_transaction.reset();
         m_messenger.notice(kCancelled);
         return cancelled;
     }
-    storeReview(objects);
+    if (stopRequested())
+        return cancelled;
+    takeReview(objects);
 
     if (!m_source.has(klotxName())) {
         m_messenger.error(missingText(klotxName()));
         return refused;
     }
+    // klotx.xml is only read: the naming pass needs no transaction.
     report(25, QStringLiteral("Заполнение наименований, кодов ФККО и классов опасности"));
     fillNames();
+    if (stopRequested())
+        return cancelled;
+
+    m_transaction.emplace(m_db);
+    writeObjects(storedObjectsStay);
     report(40, QStringLiteral("Заполнение численных данных и запись строк"));
-    fillQuantities();
+    if (!fillQuantities() || stopRequested()) {
+        m_transaction.reset();
+        return cancelled;
+    }
     report(99, QStringLiteral("Фиксация изменений"));
     m_transaction->commit();
     report(100, QStringLiteral("Импорт завершен"));
@@ -385,18 +398,13 @@ ImportResult QuarterImport::Run::execute()
     return {ImportResult::Outcome::Imported, m_log + m_quantityNotes + m_classNotes, heading()};
 }
 
-bool QuarterImport::Run::matchObjectsNV()
+bool QuarterImport::Run::planObjects(bool storedObjectsStay)
 {
+    m_objects = storedObjectsStay ? loadObjects() : QList<QuarterObject>();
     QSet<int> known;
-    QSqlQuery existing = Sql::exec(m_db, QStringLiteral("SELECT ID_NV FROM ObjectsNV WHERE ID_Year=? AND Quarter=?"),
-                                   {m_target.yearId, m_target.quarter});
-    while (existing.next())
-        known.insert(existing.value(0).toInt());
+    for (const QuarterObject &o : std::as_const(m_objects))
+        known.insert(o.idNv);
 
-    QSqlQuery insert = Sql::prepare(
-        m_db, QStringLiteral("insert into ObjectsNV (ID_YEAR, QUARTER, NAMENV, NAME, ADDRESS, ID_NV, ISUSED, ISINACTIVE, "
-                             "ISSTORAGE, ISBURIAL, ISOTHERSTORAGE, ISOTHERBURIAL, ISOWNSTORAGE, ISOWNBURIAL, IMPORT) "
-                             "values (?, ?, ?, ?, ?, ?, 'F', 'T', 'F', 'T', 'F', 'T', 'F', 'F', 'T')"));
     const QString table = QStringLiteral("OBJECTSNV");
     std::unique_ptr<QIODevice> device;
     const std::unique_ptr<RecordReader> records = openRecords(wasteFactName(), device);
@@ -429,11 +437,15 @@ bool QuarterImport::Run::matchObjectsNV()
         checkLength(r, shown, QStringLiteral("атрибутов NAMENV и ADRP"), table, QStringLiteral("NAMENV"));
         checkLength(r, name, QStringLiteral("атрибута NAMENV"), table, QStringLiteral("NAME"));
         checkLength(r, address, QStringLiteral("атрибута ADRP"), table, QStringLiteral("ADDRESS"));
-        try {
-            Sql::run(insert, {m_target.yearId, m_target.quarter, shown, name, address, idp});
-        } catch (const DbError &e) {
-            databaseFailed(e, r, table);
-        }
+        // A new object has the flags the objects pass gives it.
+        QuarterObject o;
+        o.id = -int(m_objects.size()) - 1;
+        o.idNv = idp;
+        o.nameNv = shown;
+        o.name = name;
+        o.address = address;
+        m_objects.append(o);
+        m_objectRecord.insert(idp, QuarterRecord{r.number, r.line, r.column, {}});
         known.insert(idp);
     }
     return true;
@@ -462,26 +474,62 @@ QList<QuarterObject> QuarterImport::Run::loadObjects()
     return objects;
 }
 
-void QuarterImport::Run::storeReview(const QList<QuarterObject> &objects)
+void QuarterImport::Run::takeReview(const QList<QuarterObject> &objects)
 {
+    m_objects = objects;
+    // Unticked objects go, and with them everything the later passes would attach to them.
+    for (const QuarterObject &o : std::as_const(m_objects)) {
+        if (!o.import || m_objectsByNv.contains(o.idNv))
+            continue;
+        // The passes need the key and the flags only.
+        QuarterObject kept = o;
+        kept.nameNv.clear();
+        kept.name.clear();
+        kept.address.clear();
+        m_objectsByNv.insert(o.idNv, kept);
+    }
+}
+
+void QuarterImport::Run::writeObjects(bool storedObjectsStay)
+{
+    if (m_rowsDeleted)
+        deleteQuarter(m_source.isArchive());
+    if (!m_source.isArchive())
+        Sql::exec(m_db, QStringLiteral("DELETE FROM ObjectsNV WHERE ID_Year=? AND Quarter=?"), {m_target.yearId, m_target.quarter});
+
+    const QString table = QStringLiteral("OBJECTSNV");
+    QSqlQuery insert = Sql::prepare(
+        m_db, QStringLiteral("insert into ObjectsNV (\"_ID_OBJECTNV\", ID_YEAR, QUARTER, NAMENV, NAME, ADDRESS, ID_NV, ISUSED, "
+                             "ISINACTIVE, ISSTORAGE, ISBURIAL, ISOTHERSTORAGE, ISOTHERBURIAL, ISOWNSTORAGE, ISOWNBURIAL, IMPORT) "
+                             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'T')"));
     QSqlQuery update = Sql::prepare(m_db, QStringLiteral("UPDATE ObjectsNV SET IMPORT=?, ISUSED=?, ISINACTIVE=?, ISSTORAGE=?, ISBURIAL=?, "
                                                          "ISOTHERSTORAGE=?, ISOTHERBURIAL=?, ISOWNSTORAGE=?, ISOWNBURIAL=? "
                                                          "WHERE \"_ID_OBJECTNV\"=?"));
-    for (const QuarterObject &o : objects) {
-        Sql::run(update, {tf(o.import), tf(o.isUsed), tf(o.isInactive), tf(o.isStorage), tf(o.isBurial), tf(o.isOtherStorage),
-                          tf(o.isOtherBurial), tf(o.isOwnStorage), tf(o.isOwnBurial), o.id});
-    }
-    // Unticked objects go, and with them everything the later passes would attach to them.
-    Sql::exec(m_db, QStringLiteral("DELETE FROM ObjectsNV WHERE ID_Year=? AND Quarter=? and Import = 'F'"), {m_target.yearId, m_target.quarter});
-    for (QuarterObject o : loadObjects()) {
-        if (m_objectsByNv.contains(o.idNv))
+    for (const QuarterObject &o : std::as_const(m_objects)) {
+        if (o.id > 0) {
+            if (!storedObjectsStay)
+                continue;
+            Sql::run(update, {tf(o.import), tf(o.isUsed), tf(o.isInactive), tf(o.isStorage), tf(o.isBurial), tf(o.isOtherStorage),
+                              tf(o.isOtherBurial), tf(o.isOwnStorage), tf(o.isOwnBurial), o.id});
             continue;
-        // The passes need the key and the flags only.
-        o.nameNv.clear();
-        o.name.clear();
-        o.address.clear();
-        m_objectsByNv.insert(o.idNv, o);
+        }
+        // An unticked object takes its key as well, so the keys of the others are what they always were.
+        const int id = Sql::scalar(m_db, QStringLiteral("select GEN_ID(GEN_ID_OBJECTNV, 1) from RDB$DATABASE")).toInt();
+        if (!o.import)
+            continue;
+        try {
+            Sql::run(insert, {id, m_target.yearId, m_target.quarter, o.nameNv, o.name, o.address, o.idNv, tf(o.isUsed),
+                              tf(o.isInactive), tf(o.isStorage), tf(o.isBurial), tf(o.isOtherStorage), tf(o.isOtherBurial),
+                              tf(o.isOwnStorage), tf(o.isOwnBurial)});
+        } catch (const DbError &e) {
+            m_file = m_source.shown(wasteFactName());
+            databaseFailed(e, m_objectRecord.value(o.idNv), table);
+        }
+        auto it = m_objectsByNv.find(o.idNv);
+        if (it != m_objectsByNv.end() && it->id == o.id)
+            it->id = id;
     }
+    Sql::exec(m_db, QStringLiteral("DELETE FROM ObjectsNV WHERE ID_Year=? AND Quarter=? and Import = 'F'"), {m_target.yearId, m_target.quarter});
 }
 
 void QuarterImport::Run::fillNames()
@@ -705,7 +753,7 @@ private:
 
 } // namespace
 
-void QuarterImport::Run::fillQuantities()
+bool QuarterImport::Run::fillQuantities()
 {
     RowWriter writer(m_db, m_target.orgId, m_target.yearId, m_target.quarter);
     const QString table = QStringLiteral("2TP_QUARTERS");
@@ -803,10 +851,15 @@ void QuarterImport::Run::fillQuantities()
                 values << (row.graph(g) ? QVariant(*row.graph(g)) : Sql::nullDouble());
         writer.add(std::move(values), r, failed);
         ++m_rowsStored;
-        if ((r.number & 255) == 0 && m_wasteLines > 0)
-            report(40 + int(59LL * r.number / m_wasteLines), QStringLiteral("Заполнение численных данных и запись строк"));
+        if ((r.number & 255) == 0) {
+            if (m_wasteLines > 0)
+                report(40 + int(59LL * r.number / m_wasteLines), QStringLiteral("Заполнение численных данных и запись строк"));
+            if (stopRequested())
+                return false;
+        }
     }
     writer.flush(failed);
+    return true;
 }
 
 QStringList QuarterImport::Run::heading() const

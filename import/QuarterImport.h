@@ -38,9 +38,10 @@ struct ImportResult
 // klotx.xml, or from a *.kvn archive holding the same files.
 //
 // Questions and messages go through the Messenger; the objects of the quarter are shown to `review` between the
-// objects pass and the quantities pass. Every change is made in one transaction on the working database: an
-// error, a missing file or a cancelled review leaves the database as it was. Declining the year question or the
-// quarter question keeps only the deletion of the quarter that the user confirmed.
+// objects pass and the quantities pass. Every answer is collected first; only then is every change written, in
+// one transaction on the working database that waits for no answer: an error, a missing file, a cancelled review
+// or a stop of the progress leaves the database as it was. Declining the year question or the quarter question
+// keeps only the deletion of the quarter that the user confirmed.
 class QuarterImport
 {
 public:

@@ -116,7 +116,7 @@ QString manualInputName()
     return QStringLiteral("Ручной ввод");
 }
 
-Result build(TDM &dm, Messenger &messenger, int yearId, Split split)
+Result build(TDM &dm, Messenger &messenger, int yearId, Split split, const Progress &progress)
 {
     Result result;
     if (yearId <= 0) {
@@ -236,7 +236,12 @@ Result build(TDM &dm, Messenger &messenger, int yearId, Split split)
     columns << WasteGraph::columns() << QStringLiteral("ID_OBJECT");
     QSqlQuery insertRow = Sql::prepare(db, QStringLiteral("insert into \"2TP\" (%1) values (%2)")
                                                .arg(columns.join(QStringLiteral(", ")), QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+    const int total = int(sums.rows().size());
     for (WasteRow &row : sums.rows()) {
+        if (progress && !progress(result.rows, total)) {
+            result.outcome = Outcome::Cancelled;
+            return result;
+        }
         recalc(row, WasteTable::Annual);
         QVariantList values{row.orgId ? QVariant(row.orgId) : Sql::nullInt(), yearId, bindText(row.name), bindText(row.fkko),
                             row.dangerClass ? QVariant(*row.dangerClass) : Sql::nullInt()};

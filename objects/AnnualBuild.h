@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 class Messenger;
@@ -23,10 +25,15 @@ struct Result
     int rows = 0;    // annual rows written
 };
 
-// The whole replacement, the recalculation of the new rows included, runs in one transaction: when a statement
-// fails, DbError leaves and the year keeps its previous table and objects. On success the status text is given to
-// the messenger; the caller then shows the annual table for the whole organization.
-Result build(TDM &dm, Messenger &messenger, int yearId, Split split = Split::Ask);
+// Called while the rows are written with the rows done and their total; false stops the build ("Отмена", or the
+// program ends) and rolls it back.
+using Progress = std::function<bool(int done, int total)>;
+
+// The questions come first; the whole replacement, the recalculation of the new rows included, then runs in one
+// transaction: when a statement fails, DbError leaves and the year keeps its previous table and objects; a stop
+// gives Cancelled with nothing changed. On success the status text is given to the messenger; the caller then
+// shows the annual table for the whole organization.
+Result build(TDM &dm, Messenger &messenger, int yearId, Split split = Split::Ask, const Progress &progress = {});
 
 QString noDataText();
 QString replaceQuestion();

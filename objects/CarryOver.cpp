@@ -100,9 +100,10 @@ Result run(TDM &dm, Messenger &messenger, int yearId, int objectId, RecordChoose
         if (const std::optional<Key> key = matchKey(row))
             candidates[*key].append(row);
 
-    Transaction transaction(db);
-    RowPoster poster(db);
+    // First every decision, the chooser's included, with no transaction open.
     QList<WasteRow> rows = WasteStore::annualRows(db, yearId, objectId);
+    const int total = int(rows.size()) * 2;
+    QList<int> toWrite;
     QSet<int> chosenEarlier;
     for (int i = 0; i < rows.size(); ++i) {
         WasteRow &row = rows[i];
@@ -110,7 +111,7 @@ Result run(TDM &dm, Messenger &messenger, int yearId, int objectId, RecordChoose
         const QList<WasteRow> found = key ? candidates.value(*key) : QList<WasteRow>();
         if (found.size() == 1) {
             row.setGraph(1, found.first().graph(WasteGraph::OnEndPeriod));
-            poster.post(row, orgId, yearId);
+            toWrite.append(i);
             ++result.filled;
         } else if (found.size() > 1) {
             const std::optional<int> pick = chooser.choose(row, found, chosenEarlier);
@@ -118,17 +119,31 @@ Result run(TDM &dm, Messenger &messenger, int yearId, int objectId, RecordChoose
                 const WasteRow &candidate = found.at(*pick);
                 row.setGraph(1, candidate.graph(WasteGraph::OnEndPeriod));
                 // The same rules as a single candidate, so graph 15 is right at once.
-                poster.post(row, orgId, yearId);
+                toWrite.append(i);
                 chosenEarlier.insert(candidate.id);
                 ++result.chosen;
             } else {
                 ++result.skipped;
             }
         }
-        if (progress)
-            progress(i + 1, int(rows.size()));
+        if (progress && !progress(i + 1, total)) {
+            result.outcome = Outcome::Cancelled;
+            return result;
+        }
+    }
+
+    Transaction transaction(db);
+    RowPoster poster(db);
+    for (int n = 0; n < toWrite.size(); ++n) {
+        poster.post(rows[toWrite.at(n)], orgId, yearId);
+        if (progress && !progress(int(rows.size()) + int((n + 1) * rows.size() / toWrite.size()), total)) {
+            result.outcome = Outcome::Cancelled;
+            return result;
+        }
     }
     transaction.commit();
+    if (progress)
+        progress(total, total);
     result.outcome = Outcome::Done;
     return result;
 }

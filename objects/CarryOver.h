@@ -22,11 +22,13 @@ struct Result
     int skipped = 0; // rows with several candidates left alone
 };
 
-// Called after each row with the rows done and the total, so a window can show progress.
-using Progress = std::function<void(int done, int total)>;
+// Called after each step with the steps done and the total (two per row: deciding, then writing), so a window
+// can show progress. Returning false stops the run ("Отмена", or the program ends): nothing is written.
+using Progress = std::function<bool(int done, int total)>;
 
 // Works on the rows shown: one object's rows, or the whole year's with objectId 0. Every filled row is posted with
-// the annual before-post rules. The whole run is one transaction: a failure (DbError) leaves every row as it was.
+// the annual before-post rules. The chooser's answers are all collected first; only then are the rows written,
+// in one short transaction that waits for nobody: a failure (DbError) or a stop leaves every row as it was.
 Result run(TDM &dm, Messenger &messenger, int yearId, int objectId, RecordChooser &chooser, const Progress &progress = {});
 
 // Year record of the organization one year before `yearId`, or 0. When the year was recorded twice, the one with

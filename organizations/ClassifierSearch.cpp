@@ -16,17 +16,6 @@ QList<ClassifierSearch::Territory> readTerritories(QSqlQuery &q)
     return out;
 }
 
-QList<ClassifierSearch::Okogu> readOkogu(QSqlQuery &q)
-{
-    QList<ClassifierSearch::Okogu> out;
-    while (q.next())
-        out.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(),
-                    q.value(4).toString(), q.value(5).toString()});
-    return out;
-}
-
-const QString kOkoguColumns = QStringLiteral("select \"_ID_OKOGU\", Section, PositionCode, Name, ShortName, Caption from OKOGU");
-
 } // namespace
 
 namespace ClassifierSearch {
@@ -47,32 +36,6 @@ QList<Territory> territories(TDM &dm, TerritoryField field, const QString &text)
                                 .arg(QLatin1String(column), kTextParameter),
                             {text});
     return readTerritories(q);
-}
-
-QList<Okogu> okogu(TDM &dm)
-{
-    QSqlQuery q = Sql::exec(dm.service(), kOkoguColumns);
-    return readOkogu(q);
-}
-
-QList<Okogu> okogu(TDM &dm, int section, const QString &codePrefix)
-{
-    QStringList conditions;
-    QVariantList values;
-    if (section == 1 || section == 2) {
-        conditions << QStringLiteral("Section = ?");
-        values << section;
-    }
-    if (!codePrefix.isEmpty()) {
-        // A prefix of the typed text itself: "%" and "_" typed are characters, not patterns.
-        conditions << QStringLiteral("PositionCode starting with %1").arg(kTextParameter);
-        values << codePrefix;
-    }
-    QString sql = kOkoguColumns;
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" AND "));
-    QSqlQuery q = Sql::exec(dm.service(), sql, values);
-    return readOkogu(q);
 }
 
 } // namespace ClassifierSearch

@@ -7,6 +7,8 @@
 #include "TDM.h"
 #include "TaxIds.h"
 
+#include <algorithm>
+
 using RequisiteValues::indexValue;
 using RequisiteValues::stored;
 using RequisiteValues::text;
@@ -37,6 +39,11 @@ int add(TDM &dm, Messenger &messenger, const QString &name)
 {
     if (name.isEmpty())
         return 0;
+    // Blanks are no name: the editor refuses them too.
+    if (name.trimmed().isEmpty()) {
+        messenger.error(QStringLiteral("Поле {Наименование организации} не может быть пустым."));
+        return 0;
+    }
     if (name.size() > kNameLength) {
         messenger.error(QStringLiteral("Название организации длиннее %1 символов.").arg(kNameLength));
         return 0;
@@ -118,6 +125,10 @@ QStringList problems(const OrgRequisites &r)
         out << QStringLiteral("Поле {Адрес}: не заполнено");
     if (r.street.trimmed().isEmpty())
         out << QStringLiteral("Поле {Улица}: не заполнено");
+    // A typed date that is no date would otherwise be dropped without a word; an empty one is allowed.
+    const bool dateTyped = std::any_of(r.regDate.cbegin(), r.regDate.cend(), [](QChar c) { return c.isDigit(); });
+    if (dateTyped && !parseRequisiteDate(r.regDate).isValid())
+        out << QStringLiteral("Поле {Дата регистрации}: некорректное значение");
     return out;
 }
 

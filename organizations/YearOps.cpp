@@ -90,7 +90,8 @@ std::optional<int> add(TDM &dm, Messenger &messenger, int orgId, const QString &
     QSqlQuery org = Sql::exec(db, QStringLiteral("SELECT * FROM Organizations WHERE \"_ID_ORG\"=?"), {orgId});
     const bool hasOrg = org.next();
     if (copyRequisites && hasOrg) {
-        auto t = [&](const char *column) { return text(org, column); };
+        // A column the organization never had set arrives as NULL: the year stores empty text, as the editors do.
+        auto t = [&](const char *column) { return stored(text(org, column)); };
         Sql::exec(db,
                   QStringLiteral("UPDATE Years set OKPO=?, OKVED=?, OKONH=?, OKATO=?, OKOGU=?, OKOPF=?, OKFS=?, "
                                  "Director=?, Address=?, PhoneNumber=?, OKTMO=?, ADDJ_INDEX=?, ADDJ_STREET=? "
@@ -105,9 +106,9 @@ std::optional<int> add(TDM &dm, Messenger &messenger, int orgId, const QString &
     Sql::exec(db,
               QStringLiteral("insert into \"OBJECTS\" (\"_ID_OBJECT\", \"ID_YEAR\", \"NAME\", \"ADDRESS\", \"OKATO\", \"OKTMO\") "
                              "VALUES (?, ?, ?, ?, ?, ?)"),
-              {objectId, yearId, hasOrg ? text(org, "SNAME") : QString(),
-               firstObjectAddress(y.value(0), y.value(1).toString(), y.value(2).toString()), y.value(3).toString(),
-               y.value(4).toString()});
+              {objectId, yearId, stored(hasOrg ? text(org, "SNAME") : QString()),
+               stored(firstObjectAddress(y.value(0), y.value(1).toString(), y.value(2).toString())),
+               stored(y.value(3).toString()), stored(y.value(4).toString())});
     transaction.commit();
     messenger.status(QStringLiteral("Год добавлен"));
     return yearId;

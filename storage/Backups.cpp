@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "DiskSpace.h"
 #include "EngineService.h"
+#include "IniFile.h"
 #include "Messenger.h"
 #include "ProgramFiles.h"
 #include "Sql.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QSqlDatabase>
 
 #include <algorithm>
@@ -28,12 +28,7 @@ QString serviceBackupFile() { return QStringLiteral("2TP_SERVICE.FBK"); }
 // `[Backup] Folder=` of settings.ini, as written; empty when not set.
 QString backupFolderSetting(const QString &programFolder)
 {
-    const QSettings ini(QDir(programFolder).absoluteFilePath(ProgramFiles::settingsFile()), QSettings::IniFormat);
-    const QVariant value = ini.value(QStringLiteral("Backup/Folder"));
-    // An unquoted value with commas reads as a list.
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QLatin1Char(',')).trimmed();
-    return value.toString().trimmed();
+    return IniFile::read(QDir(programFolder).absoluteFilePath(ProgramFiles::settingsFile()), u"Backup", u"Folder");
 }
 
 const QRegularExpression &namePattern()

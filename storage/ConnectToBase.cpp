@@ -1,19 +1,24 @@
 #include "ConnectToBase.h"
 
 #include "DbError.h"
+#include "IniFile.h"
 #include "Messenger.h"
 #include "ProgramFiles.h"
 #include "Sql.h"
 #include "TDM.h"
 
+#include <QAtomicInt>
 #include <QFile>
-#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
 
 namespace {
 
-const char *const kWorkingTables[] = {"2tp", "2tp_Quarters", "ObjectsNV", "Organizations", "Years", nullptr};
+// FILES and SERVICE_TABLE are read at every start: a file without them is refused like one without the others.
+const char *const kWorkingTables[] = {"2tp", "2tp_Quarters", "ObjectsNV", "Organizations", "Years", "FILES", nullptr};
 const char *const kServiceTables[] = {"DangerGroup", "DirGarbage", "FKKO_2014", "FKKO_DELETED", "FKKO_CHANGED",
-                                      "Garbage",     "OKATO",     "OKTMO",     "OKOGU",        nullptr};
+                                      "Garbage",     "OKATO",     "OKTMO",     "OKOGU",        "SERVICE_TABLE",
+                                      nullptr};
 
 QString connectionFailedText()
 {
@@ -40,15 +45,63 @@ void setServiceVersion(const QSqlDatabase &db, const QString &version)
         Sql::exec(db, QStringLiteral("insert into FILES (FILENAME, VERSION) values (?, ?)"), {file, version});
 }
 
+// Opens the file on a connection of its own and looks for the service tables.
+bool isUsableServiceDatabase(const QString &file)
+{
+    static QAtomicInt counter;
+    const QString name = QStringLiteral("pending-service-%1").arg(counter.fetchAndAddRelaxed(1));
+    bool usable = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
+        db.setDatabaseName(file);
+        db.setUserName(QStringLiteral("SYSDBA"));
+        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        if (db.open()) {
+            try {
+                usable = allPresent(Sql::tables(db), kServiceTables);
+            } catch (const DbError &) {
+                usable = false;
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return usable;
+}
+
+// A pending file that does not open as a service database would leave the program unable to start: it is
+// put aside as .bad (or deleted) and the installed database stays.
+void setAsideBadPending(TDM &dm, Messenger &messenger)
+{
+    const QString pending = dm.path(ProgramFiles::pendingServiceFile());
+    const QString bad = dm.path(ProgramFiles::badServiceFile());
+    QFile::remove(bad);
+    QString fate;
+    if (QFile::rename(pending, bad))
+        fate = QStringLiteral("Файл переименован в «%1».").arg(ProgramFiles::badServiceFile());
+    else if (QFile::remove(pending))
+        fate = QStringLiteral("Файл удален.");
+    else
+        fate = QStringLiteral("Удалите этот файл из папки программы.");
+    messenger.message(QStringLiteral("Обновление сервисной базы данных «%1» повреждено и не установлено. %2 "
+                                     "Программа продолжает работу с прежней сервисной базой данных.")
+                          .arg(ProgramFiles::pendingServiceFile(), fate),
+                      Messenger::titleAttention(), Messenger::Icon::Warning);
+}
+
 // Moves a pending service database into place. The version is recorded only when the swap succeeded,
 // so FILES never claims reference data that is not installed.
-void installPendingService(TDM &dm)
+void installPendingService(TDM &dm, Messenger &messenger)
 {
     const QString pending = dm.path(ProgramFiles::pendingServiceFile());
     if (!QFile::exists(pending))
         return;
-    QSettings updates(dm.path(ProgramFiles::updatesFile()), QSettings::IniFormat);
-    const QString version = updates.value(QStringLiteral("2TP_Service/Version")).toString().trimmed();
+    if (!isUsableServiceDatabase(pending)) {
+        setAsideBadPending(dm, messenger);
+        return;
+    }
+    const QString version =
+        IniFile::read(dm.path(ProgramFiles::updatesFile()), u"2TP_Service", u"Version");
     const QString current = dm.path(ProgramFiles::serviceFile());
     const QString old = dm.path(ProgramFiles::oldServiceFile());
     QFile::remove(old);
@@ -95,7 +148,7 @@ ConnectState connectToBase(TDM &dm, Messenger &messenger)
     }
     try {
         dm.openWorking();
-        installPendingService(dm);
+        installPendingService(dm, messenger);
         installPendingManual(dm);
         dm.openService();
     } catch (const DbError &e) {
@@ -143,9 +196,10 @@ static void recordVersions(TDM &dm)
                   {ProgramFiles::dataFile(), dataVersion});
     }
     const QString settingsPath = dm.path(ProgramFiles::settingsFile());
-    if (QFile::exists(settingsPath)) {
-        QSettings settings(settingsPath, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("LastExecution/Version"), dataVersion);
+    IniFile settings(settingsPath);
+    if (settings.exists()) {
+        settings.setValue(u"LastExecution", u"Version", dataVersion);
+        settings.save();
     }
 
     Sql::exec(working,

@@ -9,6 +9,8 @@ inline QString dataFile() { return QStringLiteral("2TP_DATA.FDB"); }
 inline QString serviceFile() { return QStringLiteral("2TP_SERVICE.FDB"); }
 inline QString pendingServiceFile() { return QStringLiteral("2TP_SERVICE.FDB.new"); }
 inline QString oldServiceFile() { return QStringLiteral("2TP_SERVICE.FDB.OLD"); }
+// A pending service database that failed to open is kept under this name for inspection.
+inline QString badServiceFile() { return QStringLiteral("2TP_SERVICE.FDB.bad"); }
 // The program's record in FILES keeps its historic name.
 inline QString programFile() { return QStringLiteral("Kestrivan-2ТП (отходы) (ФККО 2016).exe"); }
 inline QString manualFile() { return QStringLiteral("Руководство по Kestrivan-2ТП (отходы).pdf"); }

@@ -1,35 +1,21 @@
 #include "UpdateSettings.h"
 
+#include "IniFile.h"
 #include "ProgramFiles.h"
 #include "UpdateKey.h"
 
 #include <QDir>
-#include <QSettings>
-
-namespace {
-
-// QSettings reads an unquoted value with commas as a list; an address may hold commas.
-QString text(const QSettings &ini, const QString &key)
-{
-    const QVariant value = ini.value(key);
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QLatin1Char(',')).trimmed();
-    return value.toString().trimmed();
-}
-
-} // namespace
 
 UpdateSettings UpdateSettings::read(const QString &programFolder)
 {
-    const QSettings ini(QDir(programFolder).absoluteFilePath(ProgramFiles::settingsFile()), QSettings::IniFormat);
+    const IniFile ini(QDir(programFolder).absoluteFilePath(ProgramFiles::settingsFile()));
     UpdateSettings s;
-    s.server = text(ini, QStringLiteral("Update/Server"));
-    s.portal = text(ini, QStringLiteral("Web/Portal"));
-    s.support = text(ini, QStringLiteral("Web/Support"));
-    s.reader = text(ini, QStringLiteral("Web/Reader"));
+    s.server = ini.value(u"Update", u"Server");
+    s.portal = ini.value(u"Web", u"Portal", defaultPortal());
+    s.support = ini.value(u"Web", u"Support", defaultSupport());
+    s.reader = ini.value(u"Web", u"Reader", defaultReader());
     return s;
 }
-
 QByteArray UpdateSettings::compiledPublicKey()
 {
     return QByteArray(kCompiledUpdatePublicKey).trimmed();

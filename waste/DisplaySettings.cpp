@@ -1,26 +1,27 @@
 #include "DisplaySettings.h"
 
+#include "IniFile.h"
 #include "ProgramFiles.h"
 
 #include <QDir>
-#include <QSettings>
 
 namespace {
 
 struct Key
 {
+    const char16_t *section;
     const char16_t *name;
     bool DisplaySettings::*field;
 };
 
 const Key keys[] = {
-    {u"Common/EnableChangeNotZero", &DisplaySettings::enableChangeNotZero},
-    {u"2TP_Form/ShowSum", &DisplaySettings::annualShowSum},
-    {u"2TP_Form/ShowGroup", &DisplaySettings::annualShowGroup},
-    {u"2TP_Form/LockColumn", &DisplaySettings::annualLockColumn},
-    {u"Quarters/ShowSum", &DisplaySettings::quarterShowSum},
-    {u"Quarters/ShowGroup", &DisplaySettings::quarterShowGroup},
-    {u"Quarters/LockColumn", &DisplaySettings::quarterLockColumn},
+    {u"Common", u"EnableChangeNotZero", &DisplaySettings::enableChangeNotZero},
+    {u"2TP_Form", u"ShowSum", &DisplaySettings::annualShowSum},
+    {u"2TP_Form", u"ShowGroup", &DisplaySettings::annualShowGroup},
+    {u"2TP_Form", u"LockColumn", &DisplaySettings::annualLockColumn},
+    {u"Quarters", u"ShowSum", &DisplaySettings::quarterShowSum},
+    {u"Quarters", u"ShowGroup", &DisplaySettings::quarterShowGroup},
+    {u"Quarters", u"LockColumn", &DisplaySettings::quarterLockColumn},
 };
 
 } // namespace
@@ -33,13 +34,10 @@ QString DisplaySettings::filePath(const QString &programFolder)
 DisplaySettings DisplaySettings::load(const QString &iniPath)
 {
     DisplaySettings s;
-    const QSettings file(iniPath, QSettings::IniFormat);
+    const IniFile file(iniPath);
     for (const Key &key : keys) {
-        const QVariant value = file.value(QString::fromUtf16(key.name));
-        if (value.isNull() || value.userType() != QMetaType::QString)
-            continue;
         bool ok = false;
-        const int number = value.toString().trimmed().toInt(&ok);
+        const int number = file.value(key.section, key.name).toInt(&ok);
         if (ok)
             s.*key.field = number != 0;
     }
@@ -48,11 +46,10 @@ DisplaySettings DisplaySettings::load(const QString &iniPath)
 
 bool DisplaySettings::save(const QString &iniPath) const
 {
-    QSettings file(iniPath, QSettings::IniFormat);
+    IniFile file(iniPath);
     for (const Key &key : keys)
-        file.setValue(QString::fromUtf16(key.name), QStringLiteral("%1").arg(this->*key.field ? 1 : 0));
-    file.sync();
-    return file.status() == QSettings::NoError;
+        file.setValue(key.section, key.name, this->*key.field ? QStringLiteral("1") : QStringLiteral("0"));
+    return file.save();
 }
 
 AppliedDisplay AppliedDisplay::from(const DisplaySettings &s)

@@ -19,11 +19,12 @@ void zeroEntered(WasteRow &row)
 
 std::optional<FkkoPicker::Choice> FkkoPicker::fromCatalogue(Messenger &messenger, const FkkoCatalogue::Entry *current)
 {
+    // No catalogue row: nothing is chosen (an empty choice would wipe the row it replaces).
+    if (!current)
+        return std::nullopt;
     Choice c;
-    if (current) {
-        c.name = current->name;
-        c.fkko = current->fkko;
-    }
+    c.name = current->name;
+    c.fkko = current->fkko;
     const WasteRules::CodeClass cls = WasteRules::classFromCode(c.fkko);
     if (!cls.ok) {
         messenger.error(QStringLiteral("'%1' не является целым числом.").arg(c.fkko.right(1)));

@@ -31,7 +31,7 @@ public:
         std::optional<int> dangerClass; // none: class 0 on the post
     };
 
-    // The choice on the catalogue page: name and code of the current row (none: an empty row), class from the
+    // The choice on the catalogue page: name and code of the current row (none: nothing, silently), class from the
     // code's last character. A last character that is not a digit cannot be a class: the error is shown and
     // nothing is chosen.
     static std::optional<Choice> fromCatalogue(Messenger &messenger, const FkkoCatalogue::Entry *current);

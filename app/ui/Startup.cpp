@@ -1,5 +1,7 @@
 #include "Startup.h"
 
+#include "EndSignals.h"
+
 #include "TApplication.h"
 #include "TDM.h"
 #include "TMF.h"
@@ -22,6 +24,10 @@ int runProgram(TApplication &app, const QString &programFolder, const StartupOpt
     app.setMessenger(&messenger);
     QObject::connect(&mf, &TMF::programEnds, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 
+    // From here on a signal to end goes through the main window: edits posted, then a clean end.
+    EndSignals endSignals;
+    QObject::connect(&endSignals, &EndSignals::endRequested, &mf, &TMF::endOnRequest);
+
     if (options.wire)
         options.wire(mf);
     mf.createForms();
@@ -32,6 +38,8 @@ int runProgram(TApplication &app, const QString &programFolder, const StartupOpt
     int result = 0;
     if (mf.doFirstShow())
         result = app.exec();
+    if (mf.exitCode() != 0)
+        result = mf.exitCode();
     app.setMessenger(nullptr);
     return result;
 }

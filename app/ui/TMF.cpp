@@ -16,8 +16,16 @@
 #include "TRibbon.h"
 #include "TYearPage.h"
 #include "TraceLog.h"
+#include "ProgramEnd.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDialog>
+#include <QFile>
+#include <QThread>
+#include <QTimer>
 #include <QDoubleValidator>
 #include <QFormLayout>
 #include <QIntValidator>
@@ -30,6 +38,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -106,7 +115,7 @@ QAbstractButton *TMF::addCommandButton(RibbonGroup *group, Command command, cons
     m_buttons[command].append(button);
     if (!m_captions.count(command))
         m_captions[command] = oneLine(caption);
-    connect(button, &QAbstractButton::clicked, this, [this, command] { runCommand(command); });
+    connectGated(button, [this, command] { dispatch(command); });
     return button;
 }
 
@@ -164,7 +173,13 @@ void TMF::buildRibbon()
                                                  "border: 1px solid #1f5535; border-radius: 3px; }"));
             layout->addWidget(button, (q - 1) / 2, (q - 1) % 2);
             m_quarterButtons.append(button);
-            connect(button, &QToolButton::clicked, this, [this, q] { protect([this, q] { quarterClick(q); }); });
+            // The quarter already shown (or no year at all) posts nothing: the press does nothing but its message.
+            connectGated(button, [this, q] { quarterClick(q); }, [this, q] { return m_year == -1 || q == m_quarter; });
+            // Whatever came of the press (a refused post included), the mark shows the current quarter.
+            connect(button, &QToolButton::clicked, this, [this] {
+                for (int other = 1; other <= m_quarterButtons.size(); ++other)
+                    m_quarterButtons[other - 1]->setChecked(other == m_quarter);
+            });
         }
         g->addWidget(grid);
     }
@@ -242,11 +257,13 @@ void TMF::buildRibbon()
     const Glyph glyphs[] = {Glyph::Settings, Glyph::Update, Glyph::About, Glyph::Help};
     for (int i = 0; i < 4; ++i) {
         const Command command = items[i].first;
-        m_appMenu->addAction(RibbonIcons::icon(glyphs[i]), items[i].second, this, [this, command] { runCommand(command); });
+        connectGated(m_appMenu->addAction(RibbonIcons::icon(glyphs[i]), items[i].second), [this, command] { dispatch(command); });
     }
     m_appMenu->addSeparator();
-    m_appMenu->addAction(RibbonIcons::icon(Glyph::Exit), QStringLiteral("Выход"), this, [this] { runCommand(Command::Exit); });
+    connectGated(m_appMenu->addAction(RibbonIcons::icon(Glyph::Exit), QStringLiteral("Выход")), [this] { dispatch(Command::Exit); });
 
+    // A tab switch changes what is shown: onTabChanged passes the gate itself.
+    registerGated(m_ribbon->tabBar());
     connect(m_ribbon, &TRibbon::tabChanged, this, &TMF::onTabChanged);
 }
 
@@ -346,6 +363,16 @@ void TMF::closeEvent(QCloseEvent *event)
 {
     if (m_ending) {
         event->accept();
+        return;
+    }
+    if (m_endRequested) {
+        // Ended from outside: finishRequestedEnd closes the window once the running command is gone.
+        event->ignore();
+        return;
+    }
+    // "Выход" came through the gate already; the window's close button comes here directly.
+    if (m_commandDepth == 0 && !passGate()) {
+        event->ignore();
         return;
     }
     if (!m_messenger.confirm(QStringLiteral("Завершить работу программы?"))) {
@@ -564,7 +591,18 @@ QString TMF::messagePanelText() const
 
 void TMF::showStatus(const QString &text)
 {
+    m_statusText = text;
     m_messagePanel->setText(text);
+}
+
+bool TMF::event(QEvent *event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
+        m_messagePanel->setText(tip.isEmpty() ? m_statusText : tip);
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void TMF::setBurialEnabled(bool enabled)
@@ -577,6 +615,12 @@ void TMF::setBurialEnabled(bool enabled)
 
 void TMF::onTabChanged(int tab)
 {
+    if (tab != 0 && tab != m_lastTab && !passGate()) {
+        // The row could not be written: the page with the typed value stays in front.
+        const QSignalBlocker block(m_ribbon);
+        m_ribbon->setCurrentTab(m_lastTab);
+        return;
+    }
     if (tab == 0) {
         // The application tab opens its menu and gives the selection back to the tab that was open.
         m_ribbon->setCurrentTab(m_lastTab);
@@ -618,6 +662,10 @@ void TMF::setPageContent(Page which, QWidget *content)
 
 bool TMF::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_endRequested && event->type() == QEvent::Show) {
+        if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isWindow())
+            QTimer::singleShot(0, dialog, [dialog] { dialog->done(QDialog::Rejected); });
+    }
     // The year list is not edited in place: a click on it works as "Установить год".
     if (watched == m_yearList->viewport()) {
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
@@ -644,25 +692,121 @@ void TMF::protect(const std::function<void()> &action)
 
 void TMF::runCommand(Command command)
 {
-    protect([this, command] {
-        const Handler handler = m_handlers.count(command) ? m_handlers.at(command) : Handler{};
-        if (handler.needs == Needs::Organization && !requireOrganization())
+    runGated([this, command] { dispatch(command); });
+}
+
+void TMF::dispatch(Command command)
+{
+    const Handler handler = m_handlers.count(command) ? m_handlers.at(command) : Handler{};
+    if (handler.needs == Needs::Organization && !requireOrganization())
+        return;
+    if (handler.needs == Needs::Year && !requireYear())
+        return;
+    if (handler.run) {
+        handler.run();
+        return;
+    }
+    switch (command) {
+    case Command::OrganizationManager: showManager(); break;
+    case Command::AddYear: addYearClick(); break;
+    case Command::DeleteYear: deleteYearClick(); break;
+    case Command::ChooseYear: chooseYearClick(); break;
+    case Command::Exit: close(); break;
+    default: placeholder(command); break;
+    }
+}
+
+bool TMF::passGate()
+{
+    if (!m_hooks.commitEdits)
+        return true;
+    bool posted = false;
+    protect([this, &posted] { posted = m_hooks.commitEdits(); });
+    return posted;
+}
+
+void TMF::runGated(const std::function<void()> &command, const std::function<bool()> &skipGate)
+{
+    if (m_endRequested)
+        return;
+    struct Depth
+    {
+        int &depth;
+        explicit Depth(int &d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } depth(m_commandDepth);
+    protect([&] {
+        if ((!skipGate || !skipGate()) && !passGate())
             return;
-        if (handler.needs == Needs::Year && !requireYear())
-            return;
-        if (handler.run) {
-            handler.run();
-            return;
-        }
-        switch (command) {
-        case Command::OrganizationManager: showManager(); break;
-        case Command::AddYear: addYearClick(); break;
-        case Command::DeleteYear: deleteYearClick(); break;
-        case Command::ChooseYear: chooseYearClick(); break;
-        case Command::Exit: close(); break;
-        default: placeholder(command); break;
-        }
+        command();
     });
+}
+
+void TMF::connectGated(QAbstractButton *button, std::function<void()> command, std::function<bool()> skipGate)
+{
+    registerGated(button);
+    connect(button, &QAbstractButton::clicked, this,
+            [this, command = std::move(command), skipGate = std::move(skipGate)] { runGated(command, skipGate); });
+}
+
+void TMF::connectGated(QAction *action, std::function<void()> command)
+{
+    registerGated(action);
+    connect(action, &QAction::triggered, this, [this, command = std::move(command)] { runGated(command); });
+}
+
+void TMF::endOnRequest()
+{
+    if (m_endRequested || m_ending)
+        return;
+    m_endRequested = true;
+    ProgramEnd::request();
+    // Whatever the operation has open is answered "Отмена" (finishRequestedEnd closes it, again and again until
+    // the command is gone); one opening later is closed as it shows.
+    qApp->installEventFilter(this);
+    QTimer::singleShot(0, this, &TMF::finishRequestedEnd);
+}
+
+void TMF::closeOpenDialogs()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible())
+            dialog->done(QDialog::Rejected); // not reject(): some windows refuse it while they wait for an answer
+}
+
+void TMF::finishRequestedEnd()
+{
+    if (m_endFinished)
+        return;
+    // A command unwinds first (its transaction rolls back), and so does every window's own event loop.
+    if (m_commandDepth > 0 || QThread::currentThread()->loopLevel() > 1) {
+        closeOpenDialogs();
+        QTimer::singleShot(20, this, &TMF::finishRequestedEnd);
+        return;
+    }
+    m_endFinished = true;
+    // No box is shown any more (ProgramEnd): a failed post is only reported by its log.
+    const bool posted = !isVisible() || passGate();
+    if (!posted) {
+        const QStringList lines = m_hooks.unpostedValues ? m_hooks.unpostedValues() : QStringList();
+        QFile log(m_dm.programFolder() + QLatin1Char('/') + unpostedLogName());
+        if (log.open(QIODevice::Append | QIODevice::Text)) {
+            const QString head = QDateTime::currentDateTime().toString(Qt::ISODate)
+                                 + QStringLiteral(" Программа завершена по сигналу; не записаны значения:\n");
+            log.write(head.toUtf8());
+            for (const QString &line : lines)
+                log.write((line + QLatin1Char('\n')).toUtf8());
+        }
+        m_exitCode = 1;
+    }
+    m_ending = true;
+    if (m_hooks.closing)
+        m_hooks.closing();
+    if (m_chooseOrg)
+        m_chooseOrg->hide();
+    if (isVisible())
+        close();
+    QCoreApplication::exit(m_exitCode);
 }
 
 void TMF::placeholder(Command command)

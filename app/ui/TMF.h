@@ -10,8 +10,11 @@
 #include <map>
 #include <optional>
 
+#include <QSet>
+
 class Messenger;
 class QAbstractButton;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -63,6 +66,8 @@ public:
         std::function<void()> closeTables;                 // clearYear: close the annual and quarterly tables
         std::function<void()> createForms;                 // start-up: windows of other subsystems, after the year dialogs
         std::function<void()> closing;                     // the program ends (release the archive reader)
+        std::function<bool()> commitEdits;                 // the gate: commit an open editor, post both grids; false: a post failed
+        std::function<QStringList()> unpostedValues;       // what a failed post left unwritten, one line per value
     };
 
     TMF(TDM &dm, Messenger &messenger, QWidget *parent = nullptr);
@@ -104,10 +109,35 @@ public:
     bool requireOrganization();
     bool requireYear();
 
-    // Plugs a command in; its buttons and menu item run `handler` after the guard of `needs`, under the top-level
-    // error handler.
+    // Plugs a command in; its buttons and menu item run `handler` after the gate and the guard of `needs`, under
+    // the top-level error handler.
     void setCommand(Command command, std::function<void()> handler, Needs needs = Needs::Nothing);
     void runCommand(Command command);
+
+    // The one gate in front of every command that changes what is shown or reads or writes rows: an open cell
+    // editor is committed and the pending rows of both grids are posted, once. False when a post failed: its
+    // error was shown, the typed value stays and the command must not run.
+    bool passGate();
+    // Runs `command` behind the gate under the top-level error handler; `skipGate` (optional) tells a press
+    // that must post nothing (the quarter already shown): the command then runs without the gate.
+    void runGated(const std::function<void()> &command, const std::function<bool()> &skipGate = {});
+    // Connects a control of the window to a command through the gate; only controls connected this way (or
+    // registered with registerGated) may start anything.
+    void connectGated(QAbstractButton *button, std::function<void()> command, std::function<bool()> skipGate = {});
+    void connectGated(QAction *action, std::function<void()> command);
+    void registerGated(QObject *control) { m_gated.insert(control); }
+    bool isGated(const QObject *control) const { return m_gated.contains(const_cast<QObject *>(control)); }
+    // True while a command runs (its dialogs may be open).
+    bool isCommandRunning() const { return m_commandDepth > 0; }
+
+    // The program is told to end from outside (SIGTERM, SIGINT, SIGHUP): open questions and choosers are
+    // answered "Отмена" and the operation rolls back, then the grids are posted, the databases closed and the
+    // event loop ends without "Завершить работу программы?". Exit code 0, or 1 when a post failed (the unposted
+    // values are then in the log file unpostedLogName() of the program folder).
+    void endOnRequest();
+    bool isEndRequested() const { return m_endRequested; }
+    int exitCode() const { return m_exitCode; }
+    static QString unpostedLogName() { return QStringLiteral("UnsavedValues.txt"); }
     // Runs `action`; a DbError (or other error) escaping it is shown in an error box.
     void protect(const std::function<void()> &action);
     QList<QAbstractButton *> buttons(Command command) const;
@@ -159,6 +189,9 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Hints of the ribbon and the menu go to the message panel while the mouse is on their control; the status
+    // bar's own temporary message would hide both panels and stay after the mouse left.
+    bool event(QEvent *event) override;
 
 private:
     struct Handler
@@ -184,6 +217,9 @@ private:
     void deleteYearClick();
     void chooseYearClick();
     void placeholder(Command command);
+    void dispatch(Command command);
+    void finishRequestedEnd();
+    void closeOpenDialogs();
 
     TDM &m_dm;
     Messenger &m_messenger;
@@ -199,6 +235,11 @@ private:
     std::optional<OrgRequisites> m_orgRequisites;
     QList<YearOps::Entry> m_years;
     bool m_ending = false;
+    bool m_endRequested = false;
+    bool m_endFinished = false;
+    int m_exitCode = 0;
+    int m_commandDepth = 0;
+    QSet<QObject *> m_gated;
     int m_lastTab = 1;
 
     std::map<Command, Handler> m_handlers;
@@ -216,6 +257,7 @@ private:
     TYearPage *m_yearPage = nullptr;
     QLabel *m_yearPanel = nullptr;
     QLabel *m_messagePanel = nullptr;
+    QString m_statusText; // the last confirmation, shown again when a hint goes away
 
     TFormChooseOrg *m_chooseOrg = nullptr;
     TFormAddOrg *m_addOrg = nullptr;

@@ -1,5 +1,7 @@
 #include "WidgetMessenger.h"
 
+#include "ProgramEnd.h"
+
 #include <QAbstractButton>
 #include <QMessageBox>
 
@@ -20,6 +22,9 @@ QMessageBox::Icon boxIcon(Messenger::Icon icon)
 
 void WidgetMessenger::message(const QString &text, const QString &title, Icon icon)
 {
+    // An ending program shows nothing more; nobody is there to press OK.
+    if (ProgramEnd::isRequested())
+        return;
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, m_parent);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();
@@ -27,6 +32,8 @@ void WidgetMessenger::message(const QString &text, const QString &title, Icon ic
 
 bool WidgetMessenger::ask(const QString &text, const QString &title, Icon icon, Buttons buttons)
 {
+    if (ProgramEnd::isRequested())
+        return false;
     const bool yesNo = buttons == Buttons::YesNo;
     QMessageBox box(boxIcon(icon), title, text,
                     yesNo ? (QMessageBox::Yes | QMessageBox::No) : (QMessageBox::Ok | QMessageBox::Cancel), m_parent);
@@ -38,7 +45,8 @@ bool WidgetMessenger::ask(const QString &text, const QString &title, Icon icon, 
         box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
     }
     const int answer = box.exec();
-    return answer == QMessageBox::Yes || answer == QMessageBox::Ok;
+    // A box closed because the program is ending was not answered.
+    return !ProgramEnd::isRequested() && (answer == QMessageBox::Yes || answer == QMessageBox::Ok);
 }
 
 void WidgetMessenger::status(const QString &text)

@@ -5,42 +5,30 @@
 #include "TDM.h"
 #include "TFormImport.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
+#include "OperationProgress.h"
 #include "ReportActions.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QProgressDialog>
 
 namespace {
 
-// Progress bar over the main window; repaints at most every 150 ms so that thousands of rows cost nothing.
+// The import's progress window, with "Отмена": it keeps out of the way of the questions and the objects dialog,
+// and repaints at most every 100 ms so that thousands of rows cost nothing.
 class ProgressBar : public ImportProgress
 {
 public:
     explicit ProgressBar(QWidget *parent)
-        : m_dialog(QStringLiteral("Импорт квартального отчета"), QString(), 0, 100, parent)
+        : m_window(parent, QStringLiteral("Импорт"), QStringLiteral("Импорт квартального отчета"), true)
     {
-        m_dialog.setWindowTitle(QStringLiteral("Импорт"));
-        m_dialog.setCancelButton(nullptr);
-        m_dialog.setMinimumDuration(300);
-        m_dialog.setAutoClose(true);
-        m_timer.start();
     }
-    void progress(int percent, const QString &stage) override
-    {
-        if (percent < 100 && m_timer.elapsed() < 150)
-            return;
-        m_timer.restart();
-        m_dialog.setLabelText(stage);
-        m_dialog.setValue(percent);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    void progress(int percent, const QString &stage) override { m_going = m_window.step(percent, 100, stage); }
+    bool stopRequested() const override { return !m_going || m_window.isCancelled(); }
+    void finish() { m_window.finish(); }
 
 private:
-    QProgressDialog m_dialog;
-    QElapsedTimer m_timer;
+    OperationProgress m_window;
+    bool m_going = true;
 };
 
 } // namespace
@@ -63,7 +51,7 @@ QString chooseArchive(QWidget *parent, ImportSession &session)
 ImportResult sRB_ImportFromXMLClick(QWidget *parent, TDM &dm, Messenger &messenger, const ImportTarget &target,
                                     ImportSession &session, ObjectsReview &review, const ShowLog &showLog)
 {
-    ImportResult nothing{ImportResult::Outcome::Cancelled, {}};
+    ImportResult nothing{ImportResult::Outcome::Cancelled, {}, {}};
     if (target.yearId == -1) {
         messenger.guard(QStringLiteral("Не выбран год отчетности."));
         return nothing;
@@ -89,7 +77,7 @@ ImportResult sRB_ImportFromXMLClick(QWidget *parent, TDM &dm, Messenger &messeng
     const ImportResult result = chooser.choice() == TFormImport::Choice::File
                                     ? importer.importFromArchive(target, session.archive, source)
                                     : importer.importFromFolder(target, source);
-    bar.progress(100, QString());
+    bar.finish();
     if (result.outcome == ImportResult::Outcome::Imported && !result.log.isEmpty() && showLog)
         showLog(result.log);
     return result;

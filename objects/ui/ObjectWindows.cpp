@@ -6,6 +6,7 @@
 #include "DbError.h"
 #include "Messenger.h"
 #include "ObjectTree.h"
+#include "OperationProgress.h"
 #include "RowMove.h"
 #include "TFormEditObjectsNV.h"
 #include "WasteMessages.h"
@@ -14,9 +15,6 @@
 #include "TFormTransferGarbage.h"
 #include "WindowRecordChooser.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProgressDialog>
 
 namespace ObjectWindows {
 
@@ -32,14 +30,20 @@ bool hasYear(Messenger &messenger, int yearId)
 
 } // namespace
 
-bool manageObjects(TDM &dm, Messenger &messenger, QWidget *parent, int yearId, QList<int> *changed)
+bool manageObjects(TDM &dm, Messenger &messenger, QWidget *parent, int yearId, QList<int> *changed,
+                   const std::function<void(int)> &whenChanged)
 {
     if (!hasYear(messenger, yearId))
         return false;
     TFormObjects form(dm, messenger, yearId, parent);
     QList<int> ids;
-    QObject::connect(&form, &TFormObjects::objectEdited, &form, [&](int id) { ids << id; });
-    QObject::connect(&form, &TFormObjects::objectDeleted, &form, [&](int id) { ids << id; });
+    auto note = [&](int id) {
+        ids << id;
+        if (whenChanged)
+            whenChanged(id);
+    };
+    QObject::connect(&form, &TFormObjects::objectEdited, &form, note);
+    QObject::connect(&form, &TFormObjects::objectDeleted, &form, note);
     try {
         form.exec();
     } catch (const DbError &e) {
@@ -73,11 +77,16 @@ bool transferRow(TDM &dm, Messenger &messenger, QWidget *parent, int orgId, int 
     }
 }
 
-bool buildAnnual(TDM &dm, Messenger &messenger, QWidget *, int yearId)
+bool buildAnnual(TDM &dm, Messenger &messenger, QWidget *parent, int yearId)
 {
+    OperationProgress progress(parent, QStringLiteral("Сформировать таблицу"), QStringLiteral("Формирование таблицы..."), true);
+    const auto step = [&](int done, int total) { return progress.step(done, total); };
     try {
-        return AnnualBuild::build(dm, messenger, yearId).outcome == AnnualBuild::Outcome::Built;
+        const bool built = AnnualBuild::build(dm, messenger, yearId, AnnualBuild::Split::Ask, step).outcome == AnnualBuild::Outcome::Built;
+        progress.finish();
+        return built;
     } catch (const DbError &e) {
+        progress.finish();
         messenger.error(e.message());
         return false;
     }
@@ -86,26 +95,16 @@ bool buildAnnual(TDM &dm, Messenger &messenger, QWidget *, int yearId)
 bool carryOver(TDM &dm, Messenger &messenger, QWidget *parent, int yearId, int objectId)
 {
     WindowRecordChooser chooser(parent);
-    QProgressDialog progress(QStringLiteral("Перенос остатков с прошлого года..."), QString(), 0, 1, parent);
-    progress.setWindowTitle(QStringLiteral("Остаток с прошлого года"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    progress.setAutoClose(true);
-    QElapsedTimer sinceRepaint;
-    sinceRepaint.start();
-    // The window stays responsive between rows; the bar moves at most every 150 ms.
-    auto step = [&](int done, int total) {
-        if (done != total && sinceRepaint.elapsed() < 150)
-            return;
-        sinceRepaint.restart();
-        progress.setMaximum(total);
-        progress.setValue(done);
-        QCoreApplication::processEvents();
-    };
+    // Created only now, with no question open; it keeps out of the way of the question and the chooser.
+    OperationProgress progress(parent, QStringLiteral("Остаток с прошлого года"),
+                               QStringLiteral("Перенос остатков с прошлого года..."), true);
+    const auto step = [&](int done, int total) { return progress.step(done, total); };
     try {
-        return CarryOver::run(dm, messenger, yearId, objectId, chooser, step).outcome == CarryOver::Outcome::Done;
+        const bool done = CarryOver::run(dm, messenger, yearId, objectId, chooser, step).outcome == CarryOver::Outcome::Done;
+        progress.finish();
+        return done;
     } catch (const DbError &e) {
-        progress.reset();
+        progress.finish();
         messenger.error(e.message());
         return false;
     }

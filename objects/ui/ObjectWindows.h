@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 class Messenger;
@@ -13,8 +14,10 @@ class TDM;
 namespace ObjectWindows {
 
 // "Менеджер объектов" (sB_editObjectsClick). True when an object was edited or deleted: the annual table should
-// then be reloaded when it shows the whole organization or a changed object; `changed` receives their ids.
-bool manageObjects(TDM &dm, Messenger &messenger, QWidget *parent, int yearId, QList<int> *changed = nullptr);
+// then be reloaded when it shows the whole organization or a changed object; `changed` receives their ids, and
+// `whenChanged` is called with each id at once, while the manager is still open.
+bool manageObjects(TDM &dm, Messenger &messenger, QWidget *parent, int yearId, QList<int> *changed = nullptr,
+                   const std::function<void(int)> &whenChanged = {});
 
 // "Выбрать объект" (sB_pickObjectsClick): the object to show, 0 for the whole organization; nothing when cancelled.
 std::optional<int> pickObject(TDM &dm, Messenger &messenger, QWidget *parent, int yearId, int currentObject);

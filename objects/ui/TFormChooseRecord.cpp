@@ -16,7 +16,10 @@ QTableWidget *grid(const QString &quantityCaption, QWidget *parent)
     auto *t = new QTableWidget(0, 4, parent);
     t->setHorizontalHeaderLabels({QStringLiteral("Наименование отхода"), QStringLiteral("ФККО"), QStringLiteral("Класс опасности"),
                                   quantityCaption});
+    // The name takes what is left; the other captions are shown whole, never cut.
     t->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c < t->columnCount(); ++c)
+        t->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -66,7 +69,7 @@ TFormChooseRecord::TFormChooseRecord(const WasteRow &current, const QList<WasteR
     layout->addWidget(thisYear, 1);
     layout->addWidget(lastYear, 3);
     layout->addLayout(buttons);
-    resize(820, 460);
+    resize(960, 460);
 
     connect(chooseButton, &QPushButton::clicked, this, &TFormChooseRecord::choose);
     connect(skip, &QPushButton::clicked, this, [this] {

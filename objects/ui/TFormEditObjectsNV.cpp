@@ -3,6 +3,7 @@
 #include "BandedHeaderView.h"
 
 #include <QHeaderView>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -89,7 +90,17 @@ void TFormEditObjectsNV::build()
     proceedButton->setDefault(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
-    layout->addWidget(proceedButton, 0, Qt::AlignRight);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(proceedButton);
+    if (!m_dm) {
+        // The import has written nothing yet: it can still be called off.
+        auto *cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
+        cancelButton->setAutoDefault(false);
+        buttons->addWidget(cancelButton);
+        connect(cancelButton, &QPushButton::clicked, this, &TFormEditObjectsNV::reject);
+    }
+    layout->addLayout(buttons);
     resize(1300, 420);
 
     connect(m_grid, &QTableWidget::cellClicked, this, &TFormEditObjectsNV::cellClicked);
@@ -130,6 +141,12 @@ void TFormEditObjectsNV::storeRow(int row)
     if (m_dm)
         ObjectNvOps::storeFlags(*m_dm, m_rows.at(row).id, m_rows.at(row).flags);
     m_changed[row] = false;
+}
+
+void TFormEditObjectsNV::reject()
+{
+    if (!m_dm)
+        QDialog::reject();
 }
 
 void TFormEditObjectsNV::proceed()

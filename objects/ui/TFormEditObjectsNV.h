@@ -15,7 +15,8 @@ class TFormEditObjectsNV : public QDialog
     Q_OBJECT
 public:
     TFormEditObjectsNV(TDM &dm, int yearId, int quarter, QWidget *parent = nullptr);
-    // Over rows held by the caller (the import stores them itself): nothing is written, rows() has the result.
+    // Over rows held by the caller (the import stores them itself): nothing is written, rows() has the result;
+    // the dialog ends accepted on "Продолжить", rejected on "Отмена".
     explicit TFormEditObjectsNV(const QList<ObjectNv> &rows, QWidget *parent = nullptr);
 
     const QList<ObjectNv> &rows() const { return m_rows; }
@@ -27,8 +28,9 @@ public:
 public slots:
     // "Продолжить".
     void proceed();
-    // No close box and no Escape: the import needs the answer.
-    void reject() override {}
+    // Over stored rows there is no close box and no Escape; over the import's rows "Отмена" (and Escape) cancels
+    // the import.
+    void reject() override;
 
 private:
     void cellClicked(int row, int column);

@@ -132,6 +132,8 @@ void TFormObjects::selectionChanged()
         m_edit->setEnabled(false);
         m_name->clear();
         m_address->clear();
+        m_okato->clear();
+        m_oktmo->clear();
         return;
     }
     const std::optional<YearObject> o = ObjectOps::load(m_dm, id);
@@ -177,5 +179,7 @@ void TFormObjects::deleteObject()
     if (id == 0 || !ObjectOps::remove(m_dm, m_messenger, id))
         return;
     delete m_tree->currentItem();
+    // The panel follows the node that is current now, the root included.
+    selectionChanged();
     emit objectDeleted(id);
 }

@@ -22,6 +22,8 @@ public:
     QPushButton *editButton() const { return m_edit; }
     QLineEdit *nameView() const { return m_name; }
     QLineEdit *addressView() const { return m_address; }
+    QLineEdit *okatoView() const { return m_okato; }
+    QLineEdit *oktmoView() const { return m_oktmo; }
 
     // The name question of "Добавить\nобъект"; the default shows "Выбор названия объекта". Tests replace it.
     void setNameAsker(std::function<std::optional<QString>(QWidget *)> asker) { m_askName = std::move(asker); }

@@ -29,7 +29,8 @@ ObjectsReview::Decision WindowObjectsReview::review(QList<QuarterObject> &object
         rows << row;
     }
     TFormEditObjectsNV dialog(rows, m_parent);
-    dialog.exec();
+    if (dialog.exec() != QDialog::Accepted)
+        return Decision::Cancel;
     for (qsizetype r = 0; r < objects.size(); ++r) {
         const auto f = fields(objects[r]);
         for (int i = 0; i < NvFlags::Count; ++i)

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -102,6 +103,9 @@ void TFormChooseOrg::reload(int orgId)
 void TFormChooseOrg::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Centred on the screen: at start the main window is still hidden and its geometry means nothing.
+    if (const QScreen *where = screen())
+        move(where->availableGeometry().center() - rect().center());
     if (m_shown)
         return;
     m_shown = true;

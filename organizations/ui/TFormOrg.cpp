@@ -4,7 +4,6 @@
 #include "RequisiteDateEdit.h"
 #include "RequisiteWidgets.h"
 #include "TFormOKATOPick.h"
-#include "TFormOKOGU.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -169,10 +168,4 @@ void TFormOrg::pickTerritory()
         m_oktmo->setText(picker.oktmo());
         m_oktmo->setCursorPosition(0);
     }
-}
-
-void TFormOrg::pickOkogu()
-{
-    TFormOKOGU picker(m_dm, m_okogu, this);
-    picker.exec();
 }

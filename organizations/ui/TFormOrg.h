@@ -47,8 +47,6 @@ public slots:
     void apply();
     // Opens the territory picker; on a choice fills OKATO and OKTMO.
     void pickTerritory();
-    // Opens the OKOGU picker on the hidden OKOGU field.
-    void pickOkogu();
 
 private:
     void fill(const OrgRequisites &r);

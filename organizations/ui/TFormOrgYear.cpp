@@ -6,7 +6,6 @@
 #include "RequisiteWidgets.h"
 #include "TFormChooseRpn.h"
 #include "TFormOKATOPick.h"
-#include "TFormOKOGU.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -228,10 +227,4 @@ void TFormOrgYear::pickOffice()
     TFormChooseRpn picker(m_messenger, m_rosprir->text(), this);
     if (picker.exec() == QDialog::Accepted)
         m_rosprir->setText(picker.shortName());
-}
-
-void TFormOrgYear::pickOkogu()
-{
-    TFormOKOGU picker(m_dm, m_okogu, this);
-    picker.exec();
 }

@@ -48,7 +48,6 @@ public slots:
     void fillFromOrganization();
     void pickTerritory();
     void pickOffice();
-    void pickOkogu();
 
 private:
     void fill(const YearRequisites &r);

@@ -94,8 +94,19 @@ void TestCliStorage::exitCodes_data()
                                   << QStringLiteral("Запись с кодом 77 не найдена.");
     QTest::newRow("year out of range") << QStringList{QStringLiteral("year-add"), QStringLiteral("1"), QStringLiteral("2004")} << 1
                                        << QStringLiteral("Указанный год выходит за границы допустимого диапазона [2005-2050]");
-    QTest::newRow("year with a letter") << QStringList{QStringLiteral("year-add"), QStringLiteral("1"), QStringLiteral("20l6")} << 1
-                                        << QStringLiteral("Указанный год выходит за границы допустимого диапазона [2005-2050]");
+    // Malformed values are bad usage, not a refusal of the year.
+    QTest::newRow("year with a letter") << QStringList{QStringLiteral("year-add"), QStringLiteral("1"), QStringLiteral("20l6")} << 2
+                                        << QString();
+    QTest::newRow("year with a blank") << QStringList{QStringLiteral("year-add"), QStringLiteral("1"), QStringLiteral(" 2017")} << 2
+                                       << QString();
+    QTest::newRow("index beyond a number") << QStringList{QStringLiteral("org-set"), QStringLiteral("1"),
+                                                          QStringLiteral("ADDJ_INDEX=12345678901234567890")}
+                                           << 2 << QString();
+    QTest::newRow("index longer than the field") << QStringList{QStringLiteral("org-set"), QStringLiteral("1"),
+                                                                QStringLiteral("ADDJ_INDEX=1234567")}
+                                                 << 2 << QString();
+    QTest::newRow("name of blanks") << QStringList{QStringLiteral("org-add"), QStringLiteral("   ")} << 1
+                                    << QStringLiteral("Поле {Наименование организации} не может быть пустым.");
     QTest::newRow("year twice") << QStringList{QStringLiteral("year-add"), QStringLiteral("1"), QStringLiteral("2016")} << 1
                                 << QStringLiteral("Указанный год уже есть в списках для данной организации");
     QTest::newRow("key column") << QStringList{QStringLiteral("org-set"), QStringLiteral("1"), QStringLiteral("_ID_ORG=5")} << 2

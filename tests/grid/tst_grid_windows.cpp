@@ -1,10 +1,17 @@
 #include "GridFixture.h"
 
+#include "DisplaySettings.h"
+#include "FooterModel.h"
+#include "QuarterlyWastePage.h"
+#include "WasteGridModel.h"
+
 #include "AnnualGridModel.h"
 #include "AnnualWastePage.h"
 #include "CatalogueModel.h"
 #include "CatalogueSearch.h"
+#include "GridDelegate.h"
 #include "GridTableView.h"
+#include "IniFile.h"
 #include "GroupedGrid.h"
 #include "QuarterlyTable.h"
 #include "TFormFKKO.h"
@@ -14,8 +21,10 @@
 #include "WasteStore.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
@@ -47,6 +56,10 @@ private slots:
     void ownListEntryGetsItsBaseCode();
     void entryWithoutBaseCodeBlocksClosing();
     void settingsApplyAndCancel();
+    void settingsFileKeptAsTheUserWroteIt();
+    void footerTotalsAreNeverCut_data();
+    void footerTotalsAreNeverCut();
+    void groupCaptionSpansTheRow();
     void wholeOrganizationViewRefusesTyping();
 };
 
@@ -255,6 +268,155 @@ void TestGridWindows::settingsApplyAndCancel()
     QVERIFY(!page.model()->isGroupingEnabled());
     QVERIFY(page.grid()->isFooterVisible());
     QCOMPARE(page.grid()->frozenColumnCount(), 4);
+}
+
+void TestGridWindows::settingsFileKeptAsTheUserWroteIt()
+{
+    GridFixture f;
+    const QString ini = f.folder.file(QStringLiteral("settings.ini"));
+    // Written by hand: keys in another letter case, a comment, a list value and CRLF line breaks.
+    const QByteArray before = "; my settings\r\n[2tp_form]\r\nshowsum=0\r\nColumns=a,b\r\n\r\n"
+                              "[LastExecution]\r\nVersion=6.0.0.0\r\n";
+    {
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    DisplaySettings s = DisplaySettings::load(ini);
+    QVERIFY(!s.annualShowSum);
+    QVERIFY(s.annualShowGroup);
+    QVERIFY(s.save(ini));
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray after = file.readAll();
+    // The user's lines stay as they were; the keys the dialog adds join their sections, nothing is duplicated.
+    QVERIFY2(after.startsWith("; my settings\r\n[2tp_form]\r\nshowsum=0\r\nColumns=a,b\r\nShowGroup=1\r\n"), after.constData());
+    QVERIFY(after.contains("\r\n[LastExecution]\r\nVersion=6.0.0.0\r\n"));
+    QCOMPARE(after.toLower().count("showsum="), 2); // one per grid
+    QVERIFY(!after.contains("\n\n") && !QByteArray(after).replace("\r\n", "").contains('\n'));
+    QCOMPARE(DisplaySettings::load(ini), s);
+}
+
+void TestGridWindows::footerTotalsAreNeverCut_data()
+{
+    QTest::addColumn<bool>("quarterly");
+    QTest::newRow("annual") << false;
+    QTest::newRow("quarterly") << true;
+}
+
+void TestGridWindows::footerTotalsAreNeverCut()
+{
+    QFETCH(bool, quarterly);
+    GridFixture f;
+    const QString ini = f.folder.file(QStringLiteral("settings.ini"));
+    f.context.settingsIni = ini;
+    // Billions of tonnes in the class and grand totals.
+    const int nv = f.objectNv(QStringLiteral("Склад"));
+    for (int i = 0; i < 3; ++i) {
+        f.annual(f.objectA, QStringLiteral("Отход %1").arg(i), QStringLiteral("4000000000%1").arg(i), 4, 2004829711.125, 1234567.875);
+        f.quarterly(nv, QStringLiteral("Отход %1").arg(i), QStringLiteral("4000000000%1").arg(i), 4, 2004829711.125);
+    }
+    std::unique_ptr<WastePageBase> page;
+    if (quarterly)
+        page = std::make_unique<QuarterlyWastePage>(f.context);
+    else
+        page = std::make_unique<AnnualWastePage>(f.context);
+    page->resize(1366, 600);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    GroupedGrid *grid = page->grid();
+    GridTableView *footer = grid->footerView();
+    const int margin = footer->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, footer) + 1;
+    auto cutTotals = [&] {
+        QStringList cut;
+        for (int r = 0; r < grid->footerModel()->rowCount(); ++r)
+            for (int c = 0; c < grid->footerModel()->columnCount(); ++c) {
+                const QModelIndex index = grid->footerModel()->index(r, c);
+                const QString text = index.data().toString();
+                QFont font = footer->font();
+                if (index.data(Qt::FontRole).isValid())
+                    font = index.data(Qt::FontRole).value<QFont>().resolve(font);
+                // What the item view draws in a cell of this width.
+                const int room = footer->columnWidth(c) - 2 * margin;
+                if (QFontMetrics(font).elidedText(text, Qt::ElideRight, room) != text)
+                    cut << text;
+            }
+        return cut;
+    };
+    const int quantity = grid->model()->columnCount() - 15; // graph 1
+    QVERIFY(grid->footerModel()->index(5, quantity + 1).data().toString().remove(QChar(0x00A0)).startsWith(QStringLiteral("6014489133")));
+    QCOMPARE(cutTotals(), QStringList());
+    const QList<int> defaults = grid->userColumnWidths();
+    QVERIFY(grid->view()->columnWidth(quantity + 1) > defaults.at(quantity + 1)); // graph 2 holds 6 billion
+
+    // The user's drag: wider stays wider; narrower than a total springs back so the total shows whole.
+    QHeaderView *header = grid->view()->horizontalHeader();
+    auto drag = [&](int column, int width) {
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(1, 1));
+        header->resizeSection(column, width);
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(1, 1));
+    };
+    drag(quantity + 2, 300);
+    drag(quantity + 1, 30);
+    QCOMPARE(grid->view()->columnWidth(quantity + 2), 300);
+    QCOMPARE(cutTotals(), QStringList());
+    QCOMPARE(grid->footerView()->columnWidth(quantity + 2), 300);
+
+    // Kept for the next run in settings.ini; a hand-broken entry falls back to its default.
+    const QString section = quarterly ? QStringLiteral("Quarters") : QStringLiteral("2TP_Form");
+    const QStringList stored = IniFile::read(ini, section, u"ColumnWidths").split(u',');
+    QCOMPARE(stored.size(), defaults.size());
+    QCOMPARE(stored.at(quantity + 2), QStringLiteral("300"));
+    QCOMPARE(stored.at(quantity + 1), QStringLiteral("30"));
+    IniFile file(ini);
+    QStringList edited = stored;
+    edited[0] = QStringLiteral("x");
+    file.setValue(section, u"ColumnWidths", edited.join(u','));
+    QVERIFY(file.save());
+    std::unique_ptr<WastePageBase> next;
+    if (quarterly)
+        next = std::make_unique<QuarterlyWastePage>(f.context);
+    else
+        next = std::make_unique<AnnualWastePage>(f.context);
+    QCOMPARE(next->grid()->userColumnWidths().at(0), defaults.at(0));
+    QCOMPARE(next->grid()->userColumnWidths().at(quantity + 2), 300);
+    QCOMPARE(next->grid()->view()->columnWidth(quantity + 2), 300);
+    QVERIFY(next->grid()->view()->columnWidth(quantity + 1) > 30);
+}
+
+void TestGridWindows::groupCaptionSpansTheRow()
+{
+    GridFixture f;
+    const int nv = f.objectNv(QStringLiteral("Склад горюче-смазочных материалов - (г. Тверь, ул. Промышленная, д. 12, стр. 4)"));
+    f.quarterly(nv, QStringLiteral("Отход"), QStringLiteral("40000000001"), 4, 1);
+    QuarterlyWastePage page(f.context);
+    page.resize(1366, 600);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    GridTableView *view = page.grid()->view();
+    QVERIFY(page.grid()->model()->isGroupRow(0));
+    const QString caption = page.grid()->model()->index(0, 0).data().toString();
+    QVERIFY2(caption.endsWith(QStringLiteral("[1]")), qPrintable(caption));
+    QFont bold = view->font();
+    bold.setBold(true);
+    const int needed = QFontMetrics(bold).horizontalAdvance(caption) + GridDelegate::markWidth() + 8;
+    QVERIFY(needed > view->columnWidth(0)); // one cell could not hold it
+    for (const int frozen : {8, 0}) {
+        page.grid()->setFrozenColumnCount(frozen);
+        for (const int scrolled : {0, 400}) {
+            view->horizontalScrollBar()->setValue(scrolled);
+            const auto [left, right] = view->groupCaptionSpan(0);
+            // Frozen, the caption stays put; otherwise it moves with its column. Either way it runs to the row's end.
+            QCOMPARE(left, frozen ? 0 : view->columnViewportPosition(0));
+            if (!frozen && scrolled)
+                QVERIFY(left < 0);
+            QCOMPARE(right, view->viewport()->width());
+            if (!scrolled)
+                QVERIFY(right - left > needed);
+            if (view->frozenView() && frozen)
+                QCOMPARE(view->frozenView()->groupCaptionSpan(0), view->groupCaptionSpan(0));
+        }
+    }
 }
 
 void TestGridWindows::wholeOrganizationViewRefusesTyping()

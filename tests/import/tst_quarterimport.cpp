@@ -1,3 +1,4 @@
+#include "ImportProgress.h"
 #include "ImportFixture.h"
 #include "TZLBArchive.h"
 
@@ -420,6 +421,51 @@ private slots:
         review.body = [](QList<QuarterObject> &) { return ObjectsReview::Decision::Cancel; };
         QCOMPARE(int(f.importFolder(simpleReport(), review).outcome), int(Outcome::Cancelled));
         QCOMPARE(f.snapshot(), before);
+    }
+
+    // Nothing is written before every answer is in: the objects dialog sees the quarter as it was (the deletion
+    // already confirmed included), and a stop after the review rolls everything back.
+    void answersComeBeforeAnyWrite_data()
+    {
+        QTest::addColumn<int>("stopFrom"); // the progress answers stop from this percentage on; -1 never
+        QTest::newRow("runs through") << -1;
+        QTest::newRow("stopped after the review") << 25;
+        QTest::newRow("stopped while writing rows") << 40;
+    }
+
+    void answersComeBeforeAnyWrite()
+    {
+        QFETCH(int, stopFrom);
+        ImportFixture f;
+        QCOMPARE(int(f.importFolder(simpleReport()).outcome), int(Outcome::Imported));
+        const QString before = f.snapshot();
+        f.messenger.setDefaultAnswer(true);
+        struct StopAt : ImportProgress
+        {
+            int from = -1;
+            int reached = 0;
+            void progress(int percent, const QString &) override { reached = qMax(reached, percent); }
+            bool stopRequested() const override { return from >= 0 && reached >= from; }
+        } progress;
+        progress.from = stopFrom;
+        QString whileReviewed;
+        LambdaReview review;
+        review.body = [&](QList<QuarterObject> &) {
+            whileReviewed = f.snapshot();
+            return ObjectsReview::Decision::Continue;
+        };
+        QuarterReport report = simpleReport();
+        report.wasteFact << wasteLine(1, 3);
+        report.klotx << klotxLine(1, 3, kCodeA);
+        QuarterImport importer(*f.dm, f.messenger, review);
+        importer.setProgress(&progress);
+        const ImportResult result = importer.importFromFolder(f.target, f.folderOf(report, QStringLiteral("second")));
+        QCOMPARE(whileReviewed, before);
+        QCOMPARE(int(result.outcome), int(stopFrom < 0 ? Outcome::Imported : Outcome::Cancelled));
+        if (stopFrom < 0)
+            QCOMPARE(f.quarterRows(), 3);
+        else
+            QCOMPARE(f.snapshot(), before);
     }
 
     void archiveImport()

@@ -20,6 +20,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QStatusBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -54,6 +56,8 @@ private slots:
     void informationWindow();
     void splashFadesIn();
     void fitsLaptopScreen();
+    void managerAtStartCentredOnScreen();
+    void hintsKeepTheStatusPanels();
 };
 
 void TestMainWindow::startUpStateBeforeChoice()
@@ -231,6 +235,13 @@ void TestMainWindow::addOrganization()
         QVERIFY(add->nameField()->text().isEmpty());
         add->acceptButton()->click(); // empty: stays open
         QVERIFY(add->isVisible());
+        QVERIFY(f.messenger.texts().isEmpty());
+        // Blanks: refused in words, the dialog stays open with what was typed.
+        add->nameField()->setText(QStringLiteral("   "));
+        add->acceptButton()->click();
+        QVERIFY(add->isVisible());
+        QCOMPARE(f.messenger.texts(), QStringList{QStringLiteral("Поле {Наименование организации} не может быть пустым.")});
+        QCOMPARE(add->nameField()->text(), QStringLiteral("   "));
         add->nameField()->setText(QStringLiteral("ООО «Новая» d'Arc"));
         add->acceptButton()->click();
     });
@@ -588,6 +599,47 @@ void TestMainWindow::fitsLaptopScreen()
             QVERIFY2(fm.horizontalAdvance(line) <= b->sizeHint().width(), qPrintable(line));
         QVERIFY(b->lines().size() <= 2);
     }
+}
+
+void TestMainWindow::managerAtStartCentredOnScreen()
+{
+    MainWindowFixture f;
+    // The hidden main window sits anywhere; the manager goes to the middle of the screen all the same.
+    f.mf.setGeometry(0, 0, 300, 200);
+    f.open();
+    QVERIFY(QTest::qWaitForWindowExposed(f.manager()));
+    const QPoint screenCentre = f.manager()->screen()->availableGeometry().center();
+    const QPoint centre = f.manager()->frameGeometry().center();
+    QVERIFY2((centre - screenCentre).manhattanLength() <= 4,
+             qPrintable(QStringLiteral("%1,%2 vs %3,%4").arg(centre.x()).arg(centre.y()).arg(screenCentre.x()).arg(screenCentre.y())));
+}
+
+void TestMainWindow::hintsKeepTheStatusPanels()
+{
+    MainWindowFixture f;
+    f.open();
+    const int org = f.addOrganization(QStringLiteral("Завод"));
+    f.addYear(org, 2017);
+    f.choose(org);
+    f.mf.showStatus(QStringLiteral("Организация добавлена"));
+    RibbonButton *button = nullptr;
+    for (RibbonButton *b : f.mf.findChildren<RibbonButton *>())
+        if (!button && !b->statusTip().isEmpty())
+            button = b;
+    QVERIFY(button);
+
+    // The mouse comes onto a ribbon button and leaves it again.
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(button, &enter);
+    QCOMPARE(f.mf.messagePanelText(), button->statusTip());
+    QCOMPARE(f.mf.yearPanelText(), QStringLiteral("Текущий год: 2017"));
+    QVERIFY(f.mf.statusBar()->currentMessage().isEmpty());
+    for (QLabel *panel : f.mf.statusBar()->findChildren<QLabel *>())
+        QVERIFY(!panel->isHidden());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(button, &leave);
+    QCOMPARE(f.mf.messagePanelText(), QStringLiteral("Организация добавлена"));
+    QCOMPARE(f.mf.yearPanelText(), QStringLiteral("Текущий год: 2017"));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -95,6 +95,13 @@ void TestAnnualBuild::refusalsChangeNothing()
     QCOMPARE(m.lastText(), AnnualBuild::replaceQuestion());
     QCOMPARE(objects(f), QStringList{QStringLiteral("Старый||||null")});
     QCOMPARE(annual(f), QStringList{QStringLiteral("Старый|отход|1|4|g2=1")});
+
+    // "Отмена" of the progress while the rows are written: the replacement is rolled back.
+    m.script({true});
+    const auto stop = [](int, int) { return false; };
+    QCOMPARE(AnnualBuild::build(*f.dm, m, f.yearId, AnnualBuild::Split::Ask, stop).outcome, AnnualBuild::Outcome::Cancelled);
+    QCOMPARE(objects(f), QStringList{QStringLiteral("Старый||||null")});
+    QCOMPARE(annual(f), QStringList{QStringLiteral("Старый|отход|1|4|g2=1")});
 }
 
 void TestAnnualBuild::oneObjectOfNegativeImpactAsksNothing()

@@ -46,6 +46,8 @@ private slots:
     void objectViewFillsOnlyThatObject();
     void yearRecordedTwiceTakesTheFirst();
     void failureRollsBackTheWholeRun();
+    void answersComeBeforeAnyWrite_data();
+    void answersComeBeforeAnyWrite();
 };
 
 void TestCarryOver::refusals()
@@ -192,3 +194,45 @@ void TestCarryOver::failureRollsBackTheWholeRun()
 
 QTEST_GUILESS_MAIN(TestCarryOver)
 #include "tst_carry_over.moc"
+
+// The chooser is asked before anything is written, and a stop (the progress's "Отмена", or the program ending) at
+// any step leaves every row as it was.
+void TestCarryOver::answersComeBeforeAnyWrite_data()
+{
+    QTest::addColumn<int>("stopAt"); // progress step that answers stop; 0 never
+    QTest::newRow("runs through") << 0;
+    QTest::newRow("stopped while deciding") << 1;
+    QTest::newRow("stopped while writing") << 3;
+}
+
+void TestCarryOver::answersComeBeforeAnyWrite()
+{
+    QFETCH(int, stopAt);
+    YearFixture f;
+    const int prev = f.addYear(2016);
+    f.annualRow(prev, f.object(prev, QStringLiteral("A")), QStringLiteral("1111"), 4, {{15, 2.0}});
+    f.annualRow(prev, f.object(prev, QStringLiteral("A")), QStringLiteral("3333"), 5, {{15, 5.0}});
+    f.annualRow(prev, f.object(prev, QStringLiteral("B")), QStringLiteral("3333"), 5, {{15, 9.0}});
+    const int object = f.object(f.yearId, QStringLiteral("текущий"));
+    const int single = f.annualRow(f.yearId, object, QStringLiteral("1111"), 4, {{15, 0.0}});
+    const int chosen = f.annualRow(f.yearId, object, QStringLiteral("3333"), 5, {{15, 0.0}});
+
+    ScriptedMessenger m(true);
+    QVariant singleWhileAsked;
+    struct : RecordChooser
+    {
+        std::function<void()> asked;
+        std::optional<int> choose(const WasteRow &, const QList<WasteRow> &, const QSet<int> &) override
+        {
+            asked();
+            return 1;
+        }
+    } chooser;
+    chooser.asked = [&] { singleWhileAsked = f.graph(single, 1); };
+    int step = 0;
+    const CarryOver::Result r = CarryOver::run(*f.dm, m, f.yearId, 0, chooser, [&](int, int) { return ++step != stopAt; });
+    QCOMPARE(singleWhileAsked.toDouble(), 0.0);
+    QCOMPARE(r.outcome, stopAt == 0 ? CarryOver::Outcome::Done : CarryOver::Outcome::Cancelled);
+    QCOMPARE(f.graph(single, 1).toDouble(), stopAt == 0 ? 2.0 : 0.0);
+    QCOMPARE(f.graph(chosen, 1).toDouble(), stopAt == 0 ? 9.0 : 0.0);
+}

@@ -4,6 +4,7 @@
 #include "ObjectWindows.h"
 #include "PickerField.h"
 #include "ScriptedMessenger.h"
+#include "Sql.h"
 #include "TFormChooseRecord.h"
 #include "TFormEditObject.h"
 #include "TFormEditObjectsNV.h"
@@ -15,6 +16,7 @@
 #include "YearFixture.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -96,6 +98,14 @@ void TestObjectDialogs::managerAddEditDelete()
         editor->acceptButton()->click();
     });
     form.editObject();
+    Sql::exec(f.db(), QStringLiteral("update OBJECTS set OKATO = '70401', OKTMO = '70701' where \"_ID_OBJECT\" = ?"), {first});
+    form.tree()->setCurrentItem(root->child(0));
+    QCOMPARE(form.okatoView()->text(), QStringLiteral("70401"));
+    // The root shows no object: its panel is empty, the codes included.
+    form.tree()->setCurrentItem(root);
+    for (QLineEdit *field : {form.nameView(), form.addressView(), form.okatoView(), form.oktmoView()})
+        QVERIFY(field->text().isEmpty());
+    form.tree()->setCurrentItem(root->child(1));
     QCOMPARE(form.tree()->currentItem()->text(0), QStringLiteral("Склад"));
     QCOMPARE(form.addressView()->text(), QStringLiteral("ул. Мира"));
     QCOMPARE(edited.size(), 1);
@@ -103,8 +113,13 @@ void TestObjectDialogs::managerAddEditDelete()
 
     form.tree()->setCurrentItem(root->child(0));
     m.script({true});
+    QCOMPARE(form.okatoView()->text(), QStringLiteral("70401"));
     form.deleteObject();
     QCOMPARE(root->childCount(), 1);
+    // The panel follows the node current after the deletion, never the deleted object.
+    QCOMPARE(form.okatoView()->text(), QString());
+    QCOMPARE(form.oktmoView()->text(), QString());
+    QVERIFY(form.nameView()->text() != QStringLiteral("Первый"));
     QCOMPARE(m.texts(), QStringList{ObjectOps::removeQuestion()});
     QCOMPARE(f.count(QStringLiteral("select count(*) from \"2TP\"")), 0);
     // With the root selected, nothing can be deleted.
@@ -277,6 +292,16 @@ void TestObjectDialogs::chooserGreysEarlierChoices()
 
     TFormChooseRecord skipped(current, {c1, c2}, {});
     skipped.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&skipped));
+    // Every caption shows whole: a cut one reads as "…рияти на нача".
+    for (QTableWidget *grid : {skipped.currentGrid(), skipped.candidateGrid()}) {
+        QHeaderView *header = grid->horizontalHeader();
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            const QString caption = grid->horizontalHeaderItem(c)->text();
+            QVERIFY2(header->sectionSize(c) >= header->fontMetrics().horizontalAdvance(caption), qPrintable(caption));
+        }
+    }
+    QVERIFY(skipped.frameGeometry().width() <= 1366);
     skipped.reject(); // no close box
     QVERIFY(skipped.isVisible());
     button(&skipped, QStringLiteral("Пропустить"))->click();

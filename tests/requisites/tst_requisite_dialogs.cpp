@@ -6,7 +6,6 @@
 #include "TDM.h"
 #include "TFormChooseRpn.h"
 #include "TFormOKATOPick.h"
-#include "TFormOKOGU.h"
 #include "TFormOrg.h"
 #include "TFormOrgYear.h"
 #include "TestFolder.h"
@@ -75,8 +74,6 @@ private slots:
 
     void territoryPickerSearch();
     void territoryPickerCloseAndEmpty();
-    void okoguPicker();
-    void okoguPickerEmpty();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -456,54 +453,6 @@ void TestRequisiteDialogs::territoryPickerCloseAndEmpty()
     QCOMPARE(picker.result(), int(QDialog::Rejected));
     QCOMPARE(picker.okato(), QString());
     QCOMPARE(picker.oktmo(), QString());
-}
-
-void TestRequisiteDialogs::okoguPicker()
-{
-    const QSqlDatabase service = m_dm->service();
-    struct Row { int section; const char *code; };
-    for (const Row &row : {Row{1, "1100000"}, Row{1, "4210007"}, Row{2, "4100000"}, Row{2, "5100000"}})
-        Sql::exec(service, QStringLiteral("insert into OKOGU (Section, PositionCode, Name, ShortName, Caption) values (?, ?, ?, ?, ?)"),
-                  {row.section, QString::fromUtf8(row.code), QStringLiteral("Орган"), QStringLiteral("Орг."), QStringLiteral("—")});
-    QLineEdit target(QStringLiteral("old"));
-    TFormOKOGU picker(*m_dm, &target);
-    QCOMPARE(picker.windowTitle(), QStringLiteral("Выбор ОКОГУ"));
-    QCOMPARE(picker.sections()->count(), 3);
-    QCOMPARE(picker.sections()->currentRow(), 0);
-    QCOMPARE(picker.list()->rowCount(), 4);
-    picker.sections()->setCurrentRow(2);
-    QTest::keyClicks(picker.codeSearch(), QStringLiteral("4"));
-    QCOMPARE(picker.list()->rowCount(), 1);
-    QCOMPARE(picker.list()->item(0, 1)->text(), QStringLiteral("4100000"));
-    picker.sections()->setCurrentRow(0);
-    QCOMPARE(picker.list()->rowCount(), 2);
-    picker.list()->setCurrentCell(1, 0);
-    const QString chosen = picker.list()->item(1, 1)->text();
-    picker.choose();
-    QCOMPARE(picker.result(), int(QDialog::Accepted));
-    QCOMPARE(target.text(), chosen);
-    QCOMPARE(picker.positionCode(), chosen);
-}
-
-void TestRequisiteDialogs::okoguPickerEmpty()
-{
-    QLineEdit target(QStringLiteral("4210007"));
-    TFormOKOGU picker(*m_dm, &target);
-    picker.show();
-    QCOMPARE(picker.list()->rowCount(), 0);
-    picker.sections()->setCurrentRow(1);
-    QTest::keyClicks(picker.codeSearch(), QStringLiteral("4'"));
-    QCOMPARE(picker.list()->rowCount(), 0);
-    picker.choose();
-    QVERIFY(picker.isVisible());
-    QCOMPARE(target.text(), QStringLiteral("4210007"));
-
-    // Opened from an editor on its hidden OKOGU field: closing keeps the code.
-    ScriptedMessenger m(true);
-    TFormOrgYear form(*m_dm, m, m_yearId);
-    whenModal<TFormOKOGU>([](TFormOKOGU *p) { p->reject(); });
-    form.pickOkogu();
-    QCOMPARE(form.requisites().okogu, QString());
 }
 
 QTEST_MAIN(TestRequisiteDialogs)

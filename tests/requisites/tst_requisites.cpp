@@ -37,8 +37,6 @@ private slots:
 
     void territorySearch();
     void territorySearchTakesAnyText();
-    void okoguSearch();
-    void okoguEmptyClassifier();
 
 private:
     struct Db
@@ -334,14 +332,29 @@ void TestRequisites::orgSaveKeepsDateOnInvalidText()
     r.regDate = QStringLiteral("10.10.2010");
     ScriptedMessenger m(true);
     OrganizationOps::save(*db->dm, m, r);
-    for (const QString &bad : {QStringLiteral("31.02.2016"), QStringLiteral("01.01.1999"), QStringLiteral(".."), QString()}) {
-        r.regDate = bad;
-        r.phone = bad + QStringLiteral("!");
+    const QString dateLine = QStringLiteral("Поле {Дата регистрации}: некорректное значение");
+    struct Case { QString text; bool listed; };
+    // A typed date that is no date is listed among the problems; an untouched (empty) field is not.
+    for (const Case &c : {Case{QStringLiteral("31.02.2016"), true}, Case{QStringLiteral("01.01.1999"), true},
+                          Case{QStringLiteral("12.13.2016"), true}, Case{QStringLiteral(".."), false},
+                          Case{QStringLiteral("  .  .    "), false}, Case{QString(), false}}) {
+        r.regDate = c.text;
+        r.phone = c.text + QStringLiteral("!");
+        m.clear();
         OrganizationOps::save(*db->dm, m, r);
+        QCOMPARE(m.lastText().contains(dateLine), c.listed);
+        QCOMPARE(OrganizationOps::problems(r).contains(dateLine), c.listed);
         const OrgRequisites stored = *OrganizationOps::load(*db->dm, db->orgId);
         QCOMPARE(stored.regDate, QStringLiteral("10.10.2010"));
         QCOMPARE(stored.phone, r.phone);
     }
+    // Answering No keeps the editor's row as it was: nothing is saved.
+    r.regDate = QStringLiteral("31.02.2016");
+    r.phone = QStringLiteral("не сохранится");
+    ScriptedMessenger no(false);
+    QCOMPARE(OrganizationOps::save(*db->dm, no, r), OrganizationOps::SaveOutcome::Declined);
+    QVERIFY(no.lastText().contains(dateLine));
+    QVERIFY(OrganizationOps::load(*db->dm, db->orgId)->phone != r.phone);
 }
 
 void TestRequisites::orgSaveIndexRules_data()
@@ -484,38 +497,6 @@ void TestRequisites::territorySearchTakesAnyText()
     const auto found = ClassifierSearch::territories(*db->dm, ClassifierSearch::TerritoryField::Name, QStringLiteral("д'ар"));
     QCOMPARE(found.size(), 1);
     QCOMPARE(found.first().oktmo, QString());
-}
-
-void TestRequisites::okoguSearch()
-{
-    auto db = makeDb();
-    const QSqlDatabase service = db->dm->service();
-    struct Row { int section; const char *code; };
-    for (const Row &row : {Row{1, "1100000"}, Row{1, "4210007"}, Row{2, "4100000"}, Row{2, "4210014"}, Row{2, "4%_x"}, Row{2, "abc"}})
-        Sql::exec(service, QStringLiteral("insert into OKOGU (Section, PositionCode, Name, ShortName, Caption) values (?, ?, ?, ?, ?)"),
-                  {row.section, QString::fromUtf8(row.code), QStringLiteral("Орган"), QStringLiteral("Орг."), QString()});
-    auto codes = [&](int section, const QString &prefix) {
-        QStringList out;
-        for (const auto &r : ClassifierSearch::okogu(*db->dm, section, prefix))
-            out << r.positionCode;
-        out.sort();
-        return out;
-    };
-    QCOMPARE(ClassifierSearch::okogu(*db->dm).size(), 6);
-    QCOMPARE(codes(2, QStringLiteral("4")), (QStringList{QStringLiteral("4%_x"), QStringLiteral("4100000"), QStringLiteral("4210014")}));
-    QCOMPARE(codes(0, QStringLiteral("42")), (QStringList{QStringLiteral("4210007"), QStringLiteral("4210014")}));
-    QCOMPARE(codes(1, QString()), (QStringList{QStringLiteral("1100000"), QStringLiteral("4210007")}));
-    // Typed pattern characters are characters; letter case counts.
-    QCOMPARE(codes(0, QStringLiteral("4%")), QStringList{QStringLiteral("4%_x")});
-    QCOMPARE(codes(0, QStringLiteral("ABC")), QStringList());
-    QCOMPARE(codes(0, QStringLiteral("'")), QStringList());
-}
-
-void TestRequisites::okoguEmptyClassifier()
-{
-    auto db = makeDb();
-    QVERIFY(ClassifierSearch::okogu(*db->dm).isEmpty());
-    QVERIFY(ClassifierSearch::okogu(*db->dm, 2, QStringLiteral("4")).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestRequisites)

@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "DiskSpace.h"
 #include "EngineService.h"
+#include "IniFile.h"
 #include "OrganizationOps.h"
 #include "ProgramFiles.h"
 #include "ScriptedMessenger.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,8 +38,9 @@ QList<Backups::Kind> kinds(const QList<Backups::Entry> &entries)
 
 void setBackupFolder(const QString &programFolder, const QString &value)
 {
-    QSettings ini(QDir(programFolder).absoluteFilePath(ProgramFiles::settingsFile()), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("Backup/Folder"), value);
+    IniFile ini(QDir(programFolder).absoluteFilePath(ProgramFiles::settingsFile()));
+    ini.setValue(u"Backup", u"Folder", value);
+    QVERIFY(ini.save());
 }
 
 struct Run
@@ -344,7 +345,8 @@ void TestBackups::folderFromSettings_data()
     QTest::newRow("none") << QString() << QStringLiteral("Резервные копии");
     QTest::newRow("relative") << QStringLiteral("../копии") << QStringLiteral("../копии");
     QTest::newRow("absolute") << QStringLiteral("/mnt/другой диск/копии") << QStringLiteral("/mnt/другой диск/копии");
-    QTest::newRow("quoted, with a comma") << QStringLiteral("\"копии, 2026\"") << QStringLiteral("копии, 2026");
+    QTest::newRow("with a comma") << QStringLiteral("копии, 2026") << QStringLiteral("копии, 2026");
+    QTest::newRow("quoted") << QStringLiteral("\" копии \"") << QStringLiteral(" копии ");
 }
 
 void TestBackups::folderFromSettings()

@@ -47,6 +47,7 @@ private slots:
     void addYearChecksRange();
     void addYearRefusesDuplicatePerOrganization();
     void addYearCopiesRequisites();
+    void addYearStoresEmptyTextForUnsetRequisites();
     void firstObjectAddress_data();
     void firstObjectAddress();
     void removeYearAndEdges();
@@ -101,6 +102,12 @@ void TestOrganizations::addWithEmptyNameDoesNothing()
     QCOMPARE(OrganizationOps::add(*m_dm, m_messenger, QString()), 0);
     QVERIFY(OrganizationOps::list(*m_dm).isEmpty());
     QVERIFY(m_messenger.entries().isEmpty());
+    // Blanks are refused as the editor refuses them.
+    for (const QString &blank : {QStringLiteral("   "), QStringLiteral("\t \u00A0")}) {
+        QCOMPARE(OrganizationOps::add(*m_dm, m_messenger, blank), 0);
+        QCOMPARE(m_messenger.lastText(), QStringLiteral("Поле {Наименование организации} не может быть пустым."));
+    }
+    QVERIFY(OrganizationOps::list(*m_dm).isEmpty());
 }
 
 void TestOrganizations::addSelectsTheLastOfEqualNames()
@@ -248,6 +255,26 @@ void TestOrganizations::addYearCopiesRequisites()
     QVERIFY(!object.next());
 }
 
+void TestOrganizations::addYearStoresEmptyTextForUnsetRequisites()
+{
+    // An organization whose requisites were never edited: its columns are NULL.
+    const int org = OrganizationOps::add(*m_dm, m_messenger, QStringLiteral("Org"));
+    const int year = *YearOps::add(*m_dm, m_messenger, org, QStringLiteral("2016"), true);
+    const QSqlDatabase db = m_dm->working();
+    QCOMPARE(Sql::scalar(db, QStringLiteral("select count(*) from Years where \"_ID_YEAR\" = ? and OKPO = '' and OKVED = '' "
+                                            "and OKONH = '' and OKATO = '' and OKOGU = '' and OKOPF = '' and OKFS = '' "
+                                            "and DIRECTOR = '' and ADDRESS = '' and PHONENUMBER = '' and OKTMO = '' "
+                                            "and ADDJ_STREET = '' and ADDJ_INDEX is null"),
+                         {year})
+                 .toInt(),
+             1);
+    QCOMPARE(Sql::scalar(db, QStringLiteral("select count(*) from OBJECTS where ID_YEAR = ? and NAME = '' and ADDRESS = '' "
+                                            "and OKATO = '' and OKTMO = ''"),
+                         {year})
+                 .toInt(),
+             1);
+}
+
 void TestOrganizations::firstObjectAddress_data()
 {
     QTest::addColumn<QString>("index");
@@ -342,7 +369,8 @@ void TestOrganizations::saveOrganizationRules()
     QCOMPARE(m_messenger.lastText(),
              QStringLiteral("Обнаружены следующие ошибки:\nПоле {ИНН организации}: некорректное значение\n"
                             "Поле {КПП организации}: некорректное значение\nПоле {Индекс}: не заполнено\n"
-                            "Поле {Адрес}: не заполнено\nПоле {Улица}: не заполнено\n\nСохранить изменения?"));
+                            "Поле {Адрес}: не заполнено\nПоле {Улица}: не заполнено\n"
+                            "Поле {Дата регистрации}: некорректное значение\n\nСохранить изменения?"));
     QCOMPARE(m_messenger.entries().last().icon, Messenger::Icon::Warning);
     QVERIFY(OrganizationOps::load(*m_dm, org)->director.isEmpty());
     m_messenger.script({true});

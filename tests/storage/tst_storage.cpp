@@ -46,6 +46,8 @@ private slots:
     void connectAddsMissingDataVersionRow();
     void connectTouchesSettingsOnlyWhenPresent();
     void connectInstallsPendingServiceAndManual();
+    void connectSetsAsideBrokenPendingService_data();
+    void connectSetsAsideBrokenPendingService();
     void connectRefusesMissingOrBrokenFiles_data();
     void connectRefusesMissingOrBrokenFiles();
     void connectRefusesMissingTables_data();
@@ -172,16 +174,22 @@ void TestStorage::connectTouchesSettingsOnlyWhenPresent()
         QCOMPARE(connectToBase(dm, messenger), ConnectState::Connected);
     }
     QVERIFY(!QFile::exists(settings));
+    // A hand-kept file: only the version line changes, in the letter case the user wrote it.
+    const QByteArray before = "; kept by hand\r\n[2TP_Form]\r\nFontSize=10\r\nList=a,b\r\n\r\n"
+                              "[lastexecution]\r\nversion=1.0\r\n";
     {
-        QSettings ini(settings, QSettings::IniFormat);
-        ini.setValue(QStringLiteral("2TP_Form/FontSize"), 10);
+        QFile f(settings);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(before);
     }
-    TDM dm(folder.path());
-    ScriptedMessenger messenger;
-    QCOMPARE(connectToBase(dm, messenger), ConnectState::Connected);
-    QSettings ini(settings, QSettings::IniFormat);
-    QCOMPARE(ini.value(QStringLiteral("LastExecution/Version")).toString(), QStringLiteral("6.0.0.0"));
-    QCOMPARE(ini.value(QStringLiteral("2TP_Form/FontSize")).toInt(), 10);
+    for (int run = 0; run < 2; ++run) {
+        TDM dm(folder.path());
+        ScriptedMessenger messenger;
+        QCOMPARE(connectToBase(dm, messenger), ConnectState::Connected);
+        QFile f(settings);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray(before).replace("version=1.0", "version=6.0.0.0"));
+    }
 }
 
 void TestStorage::connectInstallsPendingServiceAndManual()
@@ -221,6 +229,62 @@ void TestStorage::connectInstallsPendingServiceAndManual()
     QFile installed(folder.file(ProgramFiles::manualFile()));
     QVERIFY(installed.open(QIODevice::ReadOnly));
     QCOMPARE(installed.readAll(), QByteArray("%PDF new"));
+}
+
+void TestStorage::connectSetsAsideBrokenPendingService_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: a database lacking SERVICE_TABLE
+    QTest::newRow("not a database") << QByteArray(8192, 'x');
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("database without SERVICE_TABLE") << QByteArray("db");
+}
+
+void TestStorage::connectSetsAsideBrokenPendingService()
+{
+    QFETCH(QByteArray, content);
+    TestFolder folder;
+    const QString pending = folder.file(ProgramFiles::pendingServiceFile());
+    if (content == "db") {
+        QVERIFY(QFile::copy(folder.file(ProgramFiles::serviceFile()), pending));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("pending"));
+        db.setDatabaseName(pending);
+        db.setUserName(QStringLiteral("SYSDBA"));
+        QVERIFY(db.open());
+        Sql::exec(db, QStringLiteral("drop table SERVICE_TABLE"));
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("pending"));
+    } else {
+        QFile f(pending);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    const qint64 pendingSize = QFileInfo(pending).size();
+    // A stale .bad of an earlier attempt gives way to the new one.
+    QFile stale(folder.file(ProgramFiles::badServiceFile()));
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.write("stale");
+    stale.close();
+
+    for (int run = 0; run < 2; ++run) {
+        TDM dm(folder.path());
+        ScriptedMessenger messenger;
+        QCOMPARE(connectToBase(dm, messenger), ConnectState::Connected);
+        QVERIFY(!QFile::exists(pending));
+        QVERIFY(!QFile::exists(folder.file(ProgramFiles::oldServiceFile())));
+        QCOMPARE(dm.referenceVersion(), DatabaseCreator::referenceVersion());
+        if (run == 0) {
+            QCOMPARE(messenger.texts(),
+                     QStringList{QStringLiteral("Обновление сервисной базы данных «2TP_SERVICE.FDB.new» повреждено и не "
+                                                "установлено. Файл переименован в «2TP_SERVICE.FDB.bad». Программа "
+                                                "продолжает работу с прежней сервисной базой данных.")});
+            QCOMPARE(messenger.entries().first().title, QStringLiteral("Внимание"));
+        } else {
+            QVERIFY(messenger.texts().isEmpty()); // said once; the next start is quiet
+        }
+    }
+    // Kept for a look at what went wrong (the engine's open test may touch its header, not its size).
+    QCOMPARE(QFileInfo(folder.file(ProgramFiles::badServiceFile())).size(), pendingSize);
 }
 
 void TestStorage::connectRefusesMissingOrBrokenFiles_data()
@@ -263,6 +327,10 @@ void TestStorage::connectRefusesMissingTables_data()
     QTest::newRow("quarters missing") << QStringList{QStringLiteral("2TP_QUARTERS")} << QStringList{} << kWorkingTablesMissing;
     QTest::newRow("OKOGU missing") << QStringList{} << QStringList{QStringLiteral("OKOGU")} << kServiceTablesMissing;
     QTest::newRow("DirGarbage missing") << QStringList{} << QStringList{QStringLiteral("DIRGARBAGE")} << kServiceTablesMissing;
+    // Read by the start-up itself: refused in Russian, never with the engine's "Table unknown".
+    QTest::newRow("FILES missing") << QStringList{QStringLiteral("FILES")} << QStringList{} << kWorkingTablesMissing;
+    QTest::newRow("SERVICE_TABLE missing") << QStringList{} << QStringList{QStringLiteral("SERVICE_TABLE")}
+                                           << kServiceTablesMissing;
 }
 
 void TestStorage::connectRefusesMissingTables()

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -265,7 +266,11 @@ void TestUpdate::signatureFromOpensslCommand()
 
 void TestUpdate::settingsAddresses()
 {
-    QCOMPARE(UpdateSettings::read(m_folder->path()).server, QString());
+    // Without the keys the compiled-in addresses hold: the portal, no support site.
+    const UpdateSettings defaults = UpdateSettings::read(m_folder->path());
+    QCOMPARE(defaults.server, QString());
+    QCOMPARE(defaults.portal, QStringLiteral("https://lk.rpn.gov.ru"));
+    QCOMPARE(defaults.support, QString());
     writeFile(m_folder->file(ProgramFiles::settingsFile()),
               "[2TP_Form]\nShowSum=1\n[Update]\nServer= http://updates.example:8080 \n"
               "[Web]\nPortal=https://portal.example/lk?a=1,b=2\nSupport=https://support.example/\nReader=\n");
@@ -274,6 +279,12 @@ void TestUpdate::settingsAddresses()
     QCOMPARE(s.portal, QStringLiteral("https://portal.example/lk?a=1,b=2"));
     QCOMPARE(s.support, QStringLiteral("https://support.example/"));
     QCOMPARE(s.reader, QString());
+
+    // A key present but empty switches its button off; keys are found whatever their letter case.
+    writeFile(m_folder->file(ProgramFiles::settingsFile()), "[web]\r\nportal=\r\nSUPPORT=https://s.example/\r\n");
+    const UpdateSettings lower = UpdateSettings::read(m_folder->path());
+    QCOMPARE(lower.portal, QString());
+    QCOMPARE(lower.support, QStringLiteral("https://s.example/"));
 }
 
 void TestUpdate::malformedCommandEndsTheUpdate()
@@ -652,15 +663,24 @@ void TestUpdate::helpAndAbout()
     // No registered reader, and a system that cannot tell and fails to open: the reader-missing dialog.
     for (const std::optional<bool> answer : {std::optional<bool>(false), std::optional<bool>()}) {
         registered = answer;
-        QString title;
-        QTimer::singleShot(0, this, [&title]() {
+        QString title, advice;
+        bool link = true;
+        QTimer::singleShot(0, this, [&]() {
             if (QWidget *w = QApplication::activeModalWidget()) {
                 title = w->windowTitle();
+                if (const auto *label = w->findChild<QLabel *>(QStringLiteral("readerAdvice")))
+                    advice = label->text();
+                link = w->findChild<QLabel *>(QStringLiteral("readerLink")) != nullptr;
                 w->close();
             }
         });
         QCOMPARE(HelpUi::sB_HelpClick(m_folder->path(), *m_messenger, nullptr, opener), HelpUi::ManualResult::NoReader);
         QCOMPARE(title, QStringLiteral("Ошибка"));
+#ifndef Q_OS_WIN
+        // On Linux the reader comes from Debian's packages, not from a download page.
+        QVERIFY2(advice.contains(QStringLiteral("evince")), qPrintable(advice));
+        QVERIFY(!link);
+#endif
     }
     QCOMPARE(m_messenger->texts().size(), 1);
 
@@ -669,6 +689,12 @@ void TestUpdate::helpAndAbout()
     QCOMPARE(about.programVersionText(), QStringLiteral("Версия программы: 1.0.0.0"));
     QVERIFY(!m_dm->referenceVersion().isEmpty());
     QCOMPARE(about.referenceVersionText(), QStringLiteral("Версия базы: ") + m_dm->referenceVersion());
+
+    // Without a support site the box has no support line at all.
+    TFormAbout noSupport{QString()};
+    for (const QLabel *label : noSupport.findChildren<QLabel *>())
+        QVERIFY2(!label->text().contains(QStringLiteral("поддержки")), qPrintable(label->text()));
+    QVERIFY(!noSupport.findChild<QLabel *>(QStringLiteral("supportLink")));
 
     QPushButton empty, portal;
     HelpUi::setUpWebButton(&empty, QString());

@@ -84,7 +84,7 @@ void TestFkkoPicker::classFromTheCodesLastCharacter_data()
     QTest::addColumn<int>("storedClass");
     QTest::newRow("ends in 4") << QStringLiteral("11101301494") << true << 4;
     QTest::newRow("ends in 0") << QStringLiteral("10000000000") << true << 0;
-    QTest::newRow("no row matched: empty row, class 0") << QString() << true << 0;
+    QTest::newRow("no row matched: nothing chosen") << QString() << false << 0;
     QTest::newRow("not a digit") << QStringLiteral("1234567890O") << false << 0;
 }
 
@@ -98,7 +98,10 @@ void TestFkkoPicker::classFromTheCodesLastCharacter()
     const std::optional<FkkoPicker::Choice> choice = FkkoPicker::fromCatalogue(f.messenger, code.isEmpty() ? nullptr : &entry);
     QCOMPARE(choice.has_value(), written);
     if (!written) {
-        QCOMPARE(f.messenger.entries().size(), 1);
+        // A missing row is no error to report; a code without class digit is.
+        QCOMPARE(f.messenger.entries().size(), code.isEmpty() ? 0 : 1);
+        if (code.isEmpty())
+            return;
         QCOMPARE(int(f.messenger.entries().first().icon), int(Messenger::Icon::Error));
         return;
     }
@@ -356,7 +359,9 @@ void TestFkkoPicker::settingsSaveKeepsOtherSections()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     QVERIFY(text.contains("[LastExecution]\nVersion=6.0.0.0"));
-    QVERIFY(text.contains("[Quarters]\nLockColumn=0\nShowGroup=1\nShowSum=1"));
+    // New keys go in the dialog's order, each section after what the file already held.
+    QVERIFY(text.startsWith("[LastExecution]\nVersion=6.0.0.0\n\n"));
+    QVERIFY(text.contains("[Quarters]\nShowSum=1\nShowGroup=1\nLockColumn=0"));
     QVERIFY(text.contains("[Common]\nEnableChangeNotZero=1"));
 
     const AppliedDisplay applied = AppliedDisplay::from(s);

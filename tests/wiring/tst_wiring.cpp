@@ -9,15 +9,21 @@
 #include "TFormEditObjectsNV.h"
 #include "TFormImport.h"
 #include "TFormLog.h"
+#include "TFormEditObject.h"
 #include "TFormOKATOPick.h"
+#include "TFormObjects.h"
 #include "TFormOrg.h"
 #include "TFormOrgYear.h"
 #include "TFormRestore.h"
 #include "TMF.h"
 #include "TPathDialog.h"
+#include "AnnualGridModel.h"
+#include "AnnualWastePage.h"
+#include "Sql.h"
 #include "TestFolder.h"
 #include "WidgetMessenger.h"
 #include "Wiring.h"
+#include "ModalDriver.h"
 #include "YearOps.h"
 
 #include <QAbstractButton>
@@ -35,9 +41,9 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -74,51 +80,6 @@ struct WiredWindow
     }
 };
 
-// Handles, one after another, the modal windows a command opens; each handler gets the window on top and says
-// whether it dealt with it. Windows nobody handles are rejected so a test never hangs.
-class ModalDriver : public QObject
-{
-public:
-    using Handler = std::function<bool(QWidget *)>;
-    explicit ModalDriver(QList<Handler> handlers) : m_handlers(std::move(handlers))
-    {
-        m_timer.setInterval(20);
-        connect(&m_timer, &QTimer::timeout, this, [this] { step(); });
-        m_timer.start();
-    }
-    QStringList seen;
-
-private:
-    void step()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == m_last)
-            return;
-        m_last = modal;
-        seen << QString::fromLatin1(modal->metaObject()->className());
-        for (const Handler &h : std::as_const(m_handlers))
-            if (h(modal))
-                return;
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
-    }
-    QList<Handler> m_handlers;
-    QTimer m_timer;
-    QPointer<QWidget> m_last;
-};
-
-template<typename T>
-ModalDriver::Handler on(std::function<void(T *)> action)
-{
-    return [action](QWidget *w) {
-        T *t = qobject_cast<T *>(w);
-        if (!t)
-            return false;
-        action(t);
-        return true;
-    };
-}
-
 } // namespace
 
 class TestWiring : public QObject
@@ -143,6 +104,7 @@ private slots:
     void importChooserClosed();
     void closingHookKeepsEarlierOne();
     void backupAndRestoreFromTheServicePage();
+    void objectManagerShowsRenameAtOnce();
 };
 
 void TestWiring::editorsNeedSelection_data()
@@ -165,7 +127,7 @@ void TestWiring::editorsNeedSelection()
     if (withOrganization)
         w.choose(w.addOrganization(QStringLiteral("ООО Без лет")));
     w.messenger.clear();
-    ModalDriver driver({});
+    ModalDriver driver;
     w.mf->runCommand(Command(command));
     QCOMPARE(w.messenger.texts(), QStringList{guard});
     QCOMPARE(w.messenger.entries().first().title, QStringLiteral("Ошибка"));
@@ -302,32 +264,36 @@ void TestWiring::updateWithoutServer()
 
 void TestWiring::webButtons_data()
 {
-    QTest::addColumn<QString>("portal");
+    QTest::addColumn<QByteArray>("web"); // the [Web] section of settings.ini; empty: no such section
+    QTest::addColumn<bool>("portalOn");
     QTest::addColumn<QString>("support");
-    QTest::newRow("both") << "https://portal.example.org/" << "https://help.example.org/";
-    QTest::newRow("none") << QString() << QString();
-    QTest::newRow("portal only") << "https://portal.example.org/" << QString();
+    QTest::newRow("both") << QByteArray("Portal=https://portal.example.org/\r\nSupport=https://help.example.org/\r\n")
+                          << true << "https://help.example.org/";
+    // Without the keys: the portal compiled in, no support site.
+    QTest::newRow("defaults") << QByteArray() << true << QString();
+    QTest::newRow("both switched off") << QByteArray("portal=\r\nsupport=\r\n") << false << QString();
 }
 
 void TestWiring::webButtons()
 {
-    QFETCH(QString, portal);
+    QFETCH(QByteArray, web);
+    QFETCH(bool, portalOn);
     QFETCH(QString, support);
     WiredWindow w([&](const QString &folder) {
-        QSettings ini(QDir(folder).filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-        if (!portal.isEmpty())
-            ini.setValue(QStringLiteral("Web/Portal"), portal);
-        if (!support.isEmpty())
-            ini.setValue(QStringLiteral("Web/Support"), support);
+        if (web.isEmpty())
+            return;
+        QFile ini(QDir(folder).filePath(QStringLiteral("settings.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Web]\r\n" + web);
     });
     QAbstractButton *portalButton = w.mf->button(Command::ReportingPortal);
     QAbstractButton *siteButton = w.mf->button(Command::WebSite);
-    QCOMPARE(portalButton->isEnabled(), !portal.isEmpty());
+    QCOMPARE(portalButton->isEnabled(), portalOn);
     QCOMPARE(siteButton->isEnabled(), !support.isEmpty());
     if (!support.isEmpty())
         QCOMPARE(siteButton->toolTip(), QStringLiteral("Открыть сайт help.example.org"));
     // An unset address: the command does nothing, not even the main window's "not yet available" note.
-    if (portal.isEmpty())
+    if (!portalOn)
         w.mf->runCommand(Command::ReportingPortal);
     if (support.isEmpty())
         w.mf->runCommand(Command::WebSite);
@@ -339,7 +305,7 @@ void TestWiring::importNeedsYear()
     WiredWindow w;
     w.choose(w.addOrganization(QStringLiteral("ООО Без лет")));
     w.messenger.clear();
-    ModalDriver driver({});
+    ModalDriver driver;
     w.mf->button(Command::ImportXml)->click();
     QCOMPARE(w.messenger.texts(), QStringList{QStringLiteral("Не выбран год отчетности.")});
     QVERIFY(driver.seen.isEmpty());
@@ -469,26 +435,17 @@ void TestWiring::backupAndRestoreFromTheServicePage()
     mf.organizationManager()->chooseButton()->click();
     QCOMPARE(mf.currentOrganization(), kept);
 
-    QString notice;
-    const auto pressOn = [](QMessageBox::StandardButton which, QString *text) {
-        return on<QMessageBox>([which, text](QMessageBox *box) {
-            if (text)
-                *text = box->text();
-            box->button(which)->click();
-        });
-    };
     {
-        ModalDriver driver({pressOn(QMessageBox::Ok, &notice)});
+        ModalDriver driver({answer(QStringLiteral("Резервная копия создана:"), QStringLiteral("OK"))});
         mf.button(Command::Backup)->click();
-        QCOMPARE(driver.seen, QStringList{QStringLiteral("QMessageBox")});
+        QCOMPARE(driver.seen.size(), 1);
+        const QList<Backups::Entry> made = Backups::list(folder.path());
+        QCOMPARE(made.size(), 2);
+        QCOMPARE(made.last().kind, Backups::Kind::Manual);
+        QCOMPARE(driver.seen.first(), QStringLiteral("Резервная копия создана:\n") + QDir::toNativeSeparators(made.last().path));
     }
-    const QList<Backups::Entry> made = Backups::list(folder.path());
-    QCOMPARE(made.size(), 2);
-    QCOMPARE(made.last().kind, Backups::Kind::Manual);
-    QCOMPARE(notice, QStringLiteral("Резервная копия создана:\n") + QDir::toNativeSeparators(made.last().path));
 
     OrganizationOps::add(dm, quiet, QStringLiteral("ООО Позже"));
-    QString question;
     QStringList listed;
     QStringList managerList;
     {
@@ -497,23 +454,62 @@ void TestWiring::backupAndRestoreFromTheServicePage()
                                     listed << f->list()->topLevelItem(i)->text(1);
                                 f->restoreButton()->click(); // the newest is chosen
                             }),
-                            pressOn(QMessageBox::Ok, &question),
+                            answer(QStringLiteral("Восстановить данные из резервной копии"), QStringLiteral("OK")),
                             on<TFormChooseOrg>([&managerList](TFormChooseOrg *f) {
                                 for (int i = 0; i < f->list()->count(); ++i)
                                     managerList << f->list()->item(i)->text();
                                 f->closeButton()->click();
                             })});
         mf.button(Command::Restore)->click();
-        QCOMPARE(driver.seen, (QStringList{QStringLiteral("TFormRestore"), QStringLiteral("QMessageBox"),
-                                           QStringLiteral("TFormChooseOrg")}));
+        QCOMPARE(driver.seen.size(), 3);
+        QCOMPARE(driver.seen.at(0), QStringLiteral("TFormRestore"));
+        QVERIFY(driver.seen.at(1).contains(QStringLiteral("Все организации вернутся к состоянию на момент создания копии")));
+        QCOMPARE(driver.seen.at(2), QStringLiteral("TFormChooseOrg"));
     }
     QCOMPARE(listed, (QStringList{QStringLiteral("ручная"), QStringLiteral("автоматическая")}));
-    QVERIFY(question.contains(QStringLiteral("Все организации вернутся к состоянию на момент создания копии")));
     QCOMPARE(managerList, QStringList{QStringLiteral("ООО Было")});
     QCOMPARE(mf.currentOrganization(), -1);
     QVERIFY(dm.isOpen());
     QVERIFY(!mf.isEnding());
     QCOMPARE(Backups::list(folder.path()).last().kind, Backups::Kind::BeforeRestore);
+}
+
+void TestWiring::objectManagerShowsRenameAtOnce()
+{
+    WiredWindow w;
+    const int org = w.addOrganization(QStringLiteral("ООО Объекты"));
+    const int year = w.addYear(org, 2024);
+    const int object = Sql::scalar(w.dm.working(), QStringLiteral("select \"_ID_OBJECT\" from OBJECTS where ID_YEAR = ?"), {year}).toInt();
+    Sql::exec(w.dm.working(), QStringLiteral("update OBJECTS set NAME = 'Цех' where \"_ID_OBJECT\" = ?"), {object});
+    const int row = Sql::nextId(w.dm.working(), QStringLiteral("GEN_ID_2TP"));
+    Sql::exec(w.dm.working(), QStringLiteral("insert into \"2TP\" (\"_ID_2TP\", ID_ORG, ID_YEAR, ID_OBJECT, NAME, FKKO, DANGERCLASS) "
+                                             "values (?, ?, ?, ?, 'Отход', '40000000001', 4)"),
+              {row, org, year, object});
+    w.choose(org);
+    AnnualWastePage *page = w.mf->findChild<AnnualWastePage *>();
+    QVERIFY(page);
+    auto objectCaption = [page] { return page->model()->index(0, 0).data().toString(); };
+    QCOMPARE(objectCaption(), QStringLiteral("Цех"));
+
+    QString shownWhileOpen;
+    ModalDriver driver({on<TFormObjects>([&](TFormObjects *form) {
+        QTreeWidgetItem *root = form->tree()->topLevelItem(0);
+        form->tree()->setCurrentItem(root->child(0));
+        // The driver's own timer does not fire again while this runs: the editor is answered by a timer of its own.
+        QTimer::singleShot(50, form, [] {
+            if (auto *editor = qobject_cast<TFormEditObject *>(QApplication::activeModalWidget())) {
+                editor->nameEdit()->setText(QStringLiteral("Цех № 2"));
+                editor->acceptButton()->click();
+            }
+        });
+        form->editObject();
+        shownWhileOpen = objectCaption();
+        form->reject();
+    })});
+    w.mf->runCommand(Command::ObjectManager);
+    QCOMPARE(driver.seen, QStringList{QStringLiteral("TFormObjects")});
+    QCOMPARE(shownWhileOpen, QStringLiteral("Цех № 2"));
+    QCOMPARE(objectCaption(), QStringLiteral("Цех № 2"));
 }
 
 QTEST_MAIN(TestWiring)

@@ -60,8 +60,9 @@ TFormAbout::TFormAbout(const QString &supportAddress, QWidget *parent)
     m_reference = new QLabel(this);
     layout->addWidget(m_program);
     layout->addWidget(m_reference);
-    layout->addWidget(new QLabel(QStringLiteral("Сайт технической поддержки:"), this));
+    // No line at all without a support site: an empty caption reads as a fault.
     if (!supportAddress.isEmpty()) {
+        layout->addWidget(new QLabel(QStringLiteral("Сайт технической поддержки:"), this));
         const QString shown = QUrl(supportAddress).host().isEmpty() ? supportAddress : QUrl(supportAddress).host();
         auto *link = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(supportAddress.toHtmlEscaped(), shown.toHtmlEscaped()), this);
         link->setObjectName(QStringLiteral("supportLink"));

@@ -9,10 +9,18 @@ TFormGetReader::TFormGetReader(const QString &readerAddress, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Ошибка"));
     auto *layout = new QVBoxLayout(this);
+#ifdef Q_OS_WIN
+    const QString advice = QStringLiteral("например Adobe Reader.");
+#else
+    // Debian ships several PDF viewers; any of them registers itself for PDF files.
+    const QString advice = QStringLiteral("например один из пакетов Debian: evince, okular, atril или qpdfview "
+                                          "(команда «sudo apt install evince»).");
+#endif
     auto *text = new QLabel(QStringLiteral("Не удалось найти приложение, ассоциированное с расширением файлов pdf. "
-                                           "Установите программное обеспечение для просмотров файлов указанного типа, "
-                                           "например Adobe Reader."),
+                                           "Установите программное обеспечение для просмотров файлов указанного типа, ")
+                                + advice,
                             this);
+    text->setObjectName(QStringLiteral("readerAdvice"));
     text->setWordWrap(true);
     text->setMinimumWidth(380);
     layout->addWidget(text);

@@ -27,7 +27,7 @@ AnnualWastePage::AnnualWastePage(const WasteUiContext &context, QWidget *parent)
       m_add(new QAction(QStringLiteral("Добавить отход"), this)),
       m_delete(new QAction(QStringLiteral("Удалить отход"), this))
 {
-    attach(m_annualModel, columnWidths());
+    attach(m_annualModel, columnWidths(), QStringLiteral("2TP_Form"));
     m_annualModel->setReadOnly(true);
     m_grid->setReadOnly(true);
     connect(m_add, &QAction::triggered, this, &AnnualWastePage::b_addGarbageClick);

@@ -79,16 +79,23 @@ void BurialFieldsBinding::updateInvalidState()
     m_notStandard->setStyleSheet(isNotStandardInvalid() ? QStringLiteral("QLineEdit { background: #FF8080; }") : QString());
 }
 
-void BurialFieldsBinding::post()
+bool BurialFieldsBinding::commit()
+{
+    return post();
+}
+
+bool BurialFieldsBinding::post()
 {
     if (!m_dirty || !m_context.selection->hasYear())
-        return;
-    m_dirty = false;
+        return true;
     const BurialFigures figures{wholeNumber(m_count), wholeNumber(m_notStandard), areaNumber(m_area)};
     try {
         figures.save(*m_context.dm, m_context.selection->yearId);
     } catch (const DbError &e) {
         m_context.messenger->error(e.message());
+        return false;
     }
+    m_dirty = false;
     m_area->setText(areaText(figures.area));
+    return true;
 }

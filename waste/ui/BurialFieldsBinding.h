@@ -16,10 +16,13 @@ public:
                         QObject *parent = nullptr);
 
     void showYear();
+    // Writes a changed field now (a ribbon button takes no focus, so the field is not left); false when the
+    // write failed (the error was shown).
+    bool commit();
     bool isNotStandardInvalid() const;
 
 private:
-    void post();
+    bool post();
     void updateInvalidState();
 
     const WasteUiContext &m_context;

@@ -106,6 +106,12 @@ FkkoPickerWindow::FkkoPickerWindow(const WasteUiContext &context, WasteTable tab
     connect(m_closeButton, &QPushButton::clicked, this, &FkkoPickerWindow::reject);
     connect(m_catalogue, &QTableView::doubleClicked, this, &FkkoPickerWindow::sB_chooseClick);
     connect(m_pages, &QTabWidget::currentChanged, this, &FkkoPickerWindow::pageShown);
+    // "Выбрать" (and Enter, its default button) only while the page shown has a row to take.
+    for (QAbstractItemModel *model : {static_cast<QAbstractItemModel *>(m_catalogueModel), static_cast<QAbstractItemModel *>(m_ownModel)}) {
+        connect(model, &QAbstractItemModel::modelReset, this, &FkkoPickerWindow::updateChooseButton);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &FkkoPickerWindow::updateChooseButton);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &FkkoPickerWindow::updateChooseButton);
+    }
     connect(m_ownAdd, &QToolButton::clicked, this, &FkkoPickerWindow::ownAddClick);
     connect(m_ownDelete, &QToolButton::clicked, this, &FkkoPickerWindow::ownDeleteClick);
     connect(m_ownSave, &QToolButton::clicked, this, &FkkoPickerWindow::ownSaveClick);
@@ -150,6 +156,13 @@ void FkkoPickerWindow::pageShown(int page)
     m_ownAdd->setVisible(own);
     m_ownDelete->setVisible(own);
     m_ownSave->setVisible(own);
+    updateChooseButton();
+}
+
+void FkkoPickerWindow::updateChooseButton()
+{
+    const bool own = m_pages->currentIndex() == 1;
+    m_choose->setEnabled((own ? m_ownModel->rowCount() : m_catalogueModel->rowCount()) > 0);
 }
 
 int FkkoPickerWindow::currentOwnRow() const
@@ -170,12 +183,20 @@ void FkkoPickerWindow::postOwn(int entry)
 void FkkoPickerWindow::sB_chooseClick()
 {
     std::optional<FkkoPicker::Choice> choice;
+    // With no current row there is nothing to choose: the row to fill or replace stays as it is.
     if (m_pages->currentIndex() == 0) {
-        choice = FkkoPicker::fromCatalogue(*m_context.messenger, m_catalogueModel->entry(m_catalogue->currentIndex().row()));
+        const FkkoCatalogue::Entry *current = m_catalogue->currentIndex().isValid()
+                                                  ? m_catalogueModel->entry(m_catalogue->currentIndex().row())
+                                                  : nullptr;
+        if (!current)
+            return;
+        choice = FkkoPicker::fromCatalogue(*m_context.messenger, current);
     } else {
         m_ownModel->submit();
         const int row = currentOwnRow();
-        choice = FkkoPicker::fromOwnList(*m_context.messenger, row >= 0 ? m_context.ownList->entry(row) : OwnWaste{});
+        if (row < 0 || row >= m_context.ownList->count())
+            return;
+        choice = FkkoPicker::fromOwnList(*m_context.messenger, m_context.ownList->entry(row));
     }
     if (!choice)
         return;

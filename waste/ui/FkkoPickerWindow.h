@@ -69,6 +69,7 @@ protected:
 private:
     void runSearch(const QString &code, const QString &name);
     void pageShown(int page);
+    void updateChooseButton();
     bool tryClose();
     void postOwn(int entry);
     int currentOwnRow() const;

@@ -1,6 +1,8 @@
 #include "GridDelegate.h"
 
 #include "GridRoles.h"
+#include "GridTableView.h"
+#include "GroupedRowsModel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -22,6 +24,24 @@ GridEditor editorOf(const QModelIndex &index)
 bool isGroup(const QModelIndex &index)
 {
     return GridRowKind(index.data(GridRole::RowKind).toInt()) == GridRowKind::Group;
+}
+
+QModelIndex captionOf(const QModelIndex &index)
+{
+    const auto *grouped = qobject_cast<const GroupedRowsModel *>(index.model());
+    return index.sibling(index.row(), grouped ? grouped->captionColumn() : 0);
+}
+
+// A caption too long even for the whole row keeps its count "[n]" at the end.
+QString fitCaption(const QString &text, const QFontMetrics &metrics, int width)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    const qsizetype count = text.lastIndexOf(QLatin1String(" ["));
+    if (count <= 0 || !text.endsWith(u']'))
+        return metrics.elidedText(text, Qt::ElideRight, width);
+    const QString tail = text.mid(count);
+    return metrics.elidedText(text.left(count), Qt::ElideRight, qMax(0, width - metrics.horizontalAdvance(tail))) + tail;
 }
 
 } // namespace
@@ -81,11 +101,20 @@ void GridDelegate::paintGroup(QPainter *painter, const QStyleOptionViewItem &opt
                                             : option.palette.color(QPalette::AlternateBase).darker(104));
     painter->setPen(option.palette.color(QPalette::Mid));
     painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-    const QString text = index.data(Qt::DisplayRole).toString();
-    if (!text.isEmpty()) {
-        const int level = index.data(GridRole::GroupLevel).toInt();
-        QRect rect = option.rect.adjusted(4 + level * groupIndent(), 0, -4, 0);
-        const bool expanded = index.data(GridRole::GroupExpanded).toBool();
+    // Every cell of the row draws its part of the one caption that runs across the row.
+    const QModelIndex caption = captionOf(index);
+    const QString text = caption.data(Qt::DisplayRole).toString();
+    QRect row = option.rect;
+    if (const auto *grid = qobject_cast<const GridTableView *>(m_view)) {
+        const auto [left, right] = grid->groupCaptionSpan(caption.column());
+        row.setLeft(left);
+        row.setRight(right - 1);
+    }
+    if (!text.isEmpty() && row.intersects(option.rect)) {
+        painter->setClipRect(option.rect, Qt::IntersectClip);
+        const int level = caption.data(GridRole::GroupLevel).toInt();
+        QRect rect = row.adjusted(4 + level * groupIndent(), 0, -4, 0);
+        const bool expanded = caption.data(GridRole::GroupExpanded).toBool();
         QStyleOption branch;
         branch.rect = QRect(rect.left(), rect.top() + (rect.height() - 12) / 2, 12, 12);
         branch.state = QStyle::State_Children | QStyle::State_Item | (expanded ? QStyle::State_Open : QStyle::State_None)
@@ -97,8 +126,7 @@ void GridDelegate::paintGroup(QPainter *painter, const QStyleOptionViewItem &opt
         font.setBold(true);
         painter->setFont(font);
         painter->setPen(option.palette.color(QPalette::Text));
-        painter->drawText(rect, Qt::AlignVCenter | Qt::AlignLeft,
-                          QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width()));
+        painter->drawText(rect, Qt::AlignVCenter | Qt::AlignLeft, fitCaption(text, QFontMetrics(font), rect.width()));
     }
     painter->restore();
 }
@@ -186,12 +214,19 @@ bool GridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const Q
 {
     if (event->type() == QEvent::ToolTip && index.isValid()) {
         // Only a text that does not fit gets its tooltip: the whole text.
-        const QString text = index.data(Qt::DisplayRole).toString();
+        const QString text = (isGroup(index) ? captionOf(index) : index).data(Qt::DisplayRole).toString();
         QFont font = option.font;
         const QVariant fontData = index.data(Qt::FontRole);
         if (fontData.isValid())
             font = fontData.value<QFont>();
-        const int room = option.rect.width() - 8 - (isGroup(index) ? markWidth() + groupIndent() * index.data(GridRole::GroupLevel).toInt() : 0);
+        int room = option.rect.width() - 8;
+        if (isGroup(index)) {
+            if (const auto *grid = qobject_cast<const GridTableView *>(m_view)) {
+                const auto [left, right] = grid->groupCaptionSpan(captionOf(index).column());
+                room = right - left - 8;
+            }
+            room -= markWidth() + groupIndent() * index.data(GridRole::GroupLevel).toInt();
+        }
         if (!text.isEmpty() && QFontMetrics(font).horizontalAdvance(text) > room) {
             QToolTip::showText(event->globalPos(), text, view, option.rect);
             return true;

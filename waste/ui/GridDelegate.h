@@ -23,6 +23,8 @@ public:
     // Width of the expand mark at the left of a group caption; a click there toggles the group.
     static int markWidth() { return 16; }
     static int groupIndent() { return 14; }
+    // A group row's background and its part of the caption inside option.rect (a cell, or the whole row band).
+    void paintGroup(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
 signals:
     void buttonClicked(const QModelIndex &index);
@@ -32,7 +34,6 @@ protected:
                      const QModelIndex &index) override;
 
 private:
-    void paintGroup(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     void paintButton(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
     QAbstractItemView *m_view;

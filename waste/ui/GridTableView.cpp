@@ -5,6 +5,7 @@
 #include "GroupedRowsModel.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -113,6 +114,11 @@ void GridTableView::setFrozenColumnCount(int count)
         connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
         connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(), &QAbstractSlider::setValue);
         connect(m_frozen, &GridTableView::entryActivated, this, &GridTableView::entryActivated);
+        // Group captions stay put while the columns scroll sideways: the moved pixels would be stale.
+        connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, viewport(), [this] {
+            if (m_frozenCount > 0)
+                viewport()->update();
+        });
     }
     updateFrozenColumns();
 }
@@ -129,6 +135,56 @@ void GridTableView::updateFrozenColumns()
             m_frozen->setColumnWidth(c, columnWidth(c));
     }
     updateFrozenGeometry();
+}
+
+void GridTableView::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    // Group rows again as one band over the whole row: the grid's column lines must not cut their caption.
+    GroupedRowsModel *grouped = groupedModel();
+    if (!grouped || grouped->rowCount() == 0)
+        return;
+    const int captionColumn = grouped->captionColumn();
+    const auto [left, right] = groupCaptionSpan(captionColumn);
+    int first = rowAt(event->rect().top());
+    int last = rowAt(event->rect().bottom());
+    if (first < 0)
+        first = 0;
+    if (last < 0)
+        last = grouped->rowCount() - 1;
+    QPainter painter(viewport());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int currentRow = currentIndex().row();
+    for (int row = first; row <= last; ++row) {
+        if (!grouped->isGroupRow(row) || isRowHidden(row))
+            continue;
+        QStyleOptionViewItem band = option;
+        band.rect = QRect(left, rowViewportPosition(row), right - left, QTableView::rowHeight(row));
+        if (row == currentRow)
+            band.state |= QStyle::State_Selected;
+        m_delegate->paintGroup(&painter, band, grouped->index(row, captionColumn));
+    }
+}
+
+std::pair<int, int> GridTableView::groupCaptionSpan(int captionColumn) const
+{
+    const GridTableView *grid = m_owner ? m_owner : this;
+    const int columns = grid->model() ? grid->model()->columnCount() : 0;
+    int left = grid->columnViewportPosition(captionColumn);
+    // A frozen caption column stays in place whatever the sideways scrolling.
+    if (grid->m_frozen && grid->m_frozen->isVisible() && captionColumn < grid->m_frozenCount) {
+        left = 0;
+        for (int c = 0; c < captionColumn; ++c)
+            if (!grid->isColumnHidden(c))
+                left += grid->columnWidth(c);
+    }
+    int last = columns - 1;
+    while (last > 0 && grid->isColumnHidden(last))
+        --last;
+    int right = last >= 0 ? grid->columnViewportPosition(last) + grid->columnWidth(last) : left;
+    right = qMin(right, grid->viewport()->width());
+    return {left, qMax(left, right)};
 }
 
 int GridTableView::frozenWidth() const
@@ -201,6 +257,22 @@ void GridTableView::scrollTo(const QModelIndex &index, ScrollHint hint)
     const int hidden = frozenWidth() - rect.left();
     if (hidden > 0)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
+}
+
+void GridTableView::commitOpenEditor()
+{
+    for (GridTableView *view : {this, m_frozen}) {
+        if (!view || view->state() != EditingState)
+            continue;
+        // Editors live on the viewport; commitData ignores a child that is not one.
+        const QList<QWidget *> children = view->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (QWidget *editor : children) {
+            if (!editor->isVisible())
+                continue;
+            view->commitData(editor);
+            view->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
 }
 
 bool GridTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)

@@ -2,6 +2,8 @@
 
 #include <QTableView>
 
+#include <utility>
+
 class BandedHeaderView;
 class GridDelegate;
 class GroupedRowsModel;
@@ -27,11 +29,19 @@ public:
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
 
+    // Writes the text of an open cell editor into the model and closes the editor (also the overlay's); the
+    // ribbon's buttons take no focus, so a command would otherwise run without what was just typed.
+    void commitOpenEditor();
+
     BandedHeaderView *bandedHeader() const { return m_header; }
     GridDelegate *gridDelegate() const { return m_delegate; }
     int rowHeight() const;
 
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+
+    // Where a group row's caption runs, in viewport x coordinates that the grid and its overlay share: from the
+    // caption column's left edge to the right end of the row in view. The caption spans the row, not one cell.
+    std::pair<int, int> groupCaptionSpan(int captionColumn) const;
 
 signals:
     // Double-click, or Enter, on an entry row (after a pending edit was posted).
@@ -52,6 +62,7 @@ protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void updateGeometries() override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     explicit GridTableView(GridTableView *owner);

@@ -27,7 +27,7 @@ QuarterlyWastePage::QuarterlyWastePage(const WasteUiContext &context, QWidget *p
       m_delete(new QAction(QStringLiteral("Удалить отход"), this)),
       m_clear(new QAction(QStringLiteral("Очистить таблицу"), this))
 {
-    attach(m_quarterlyModel, columnWidths());
+    attach(m_quarterlyModel, columnWidths(), QStringLiteral("Quarters"));
     m_quarters->setExclusive(true);
     for (int q = 1; q <= 4; ++q) {
         auto *action = new QAction(QString::number(q), m_quarters);

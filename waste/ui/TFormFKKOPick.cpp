@@ -58,6 +58,8 @@ TFormFKKOPick::TFormFKKOPick(const WasteUiContext &context, int entry, QWidget *
     connect(m_choose, &QPushButton::clicked, this, &TFormFKKOPick::sB_chooseClick);
     connect(m_view, &QTableView::doubleClicked, this, &TFormFKKOPick::sB_chooseClick);
     connect(m_closeButton, &QPushButton::clicked, this, &TFormFKKOPick::reject);
+    // "Выбрать" only while the search found something.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_choose->setEnabled(m_model->rowCount() > 0); });
     m_search->clear();
 }
 
@@ -77,7 +79,7 @@ void TFormFKKOPick::runSearch(const QString &code, const QString &name)
 
 void TFormFKKOPick::sB_chooseClick()
 {
-    const FkkoCatalogue::Entry *picked = m_model->entry(m_view->currentIndex().row());
+    const FkkoCatalogue::Entry *picked = m_view->currentIndex().isValid() ? m_model->entry(m_view->currentIndex().row()) : nullptr;
     if (!picked)
         return;
     // A code whose last character is not a digit cannot give a class: refused with the picker's message.

@@ -98,6 +98,7 @@ void WasteGridModel::setReadOnly(bool readOnly)
 void WasteGridModel::reload()
 {
     m_pending = -1;
+    m_pendingKinds.clear();
     relayout(true);
 }
 
@@ -203,8 +204,9 @@ bool WasteGridModel::setEntryData(int entry, int column, const QVariant &value)
     if (m_readOnly)
         return false;
     const int kind = columnKind(column);
-    if (m_pending >= 0 && m_pending != entry)
-        submit();
+    // A row that could not be written stays the one being edited.
+    if (m_pending >= 0 && m_pending != entry && !submit())
+        return false;
     const QString before = m_pending == entry ? m_pendingGroupKey : groupKeyOf(entry);
     bool changed = false;
     if (kind >= 1) {
@@ -218,8 +220,12 @@ bool WasteGridModel::setEntryData(int entry, int column, const QVariant &value)
         }
     }
     if (changed) {
+        if (m_pending != entry)
+            m_pendingKinds.clear();
         m_pending = entry;
         m_pendingGroupKey = before;
+        if (!m_pendingKinds.contains(kind))
+            m_pendingKinds.append(kind);
     }
     // A refused text shows the value the cell kept.
     entryChanged(entry);
@@ -236,10 +242,12 @@ bool WasteGridModel::submit()
     try {
         postEntry(entry);
     } catch (const DbError &e) {
+        m_pending = entry;
         m_messenger.error(e.message());
         entryChanged(entry);
         return false;
     }
+    m_pendingKinds.clear();
     entryChanged(entry);
     emit posted(entry);
     if (isGroupingEnabled() && groupKeyOf(entry) != groupBefore)

@@ -39,13 +39,15 @@ public:
     // The table was (re)loaded or rows were added or removed: rebuild, groups expanded.
     void reload();
     // Rows were added, removed or regrouped: rebuild, collapsed groups stay collapsed.
-    void refresh() { m_pending = -1; relayout(); }
+    void refresh() { m_pending = -1; m_pendingKinds.clear(); relayout(); }
     // A row's data changed outside the grid (the picker filled it): repaint, regroup when needed.
     void rowChanged(int entry);
     // Entry of a row; an expanded group row stands for the entry right below it; otherwise -1.
     int entryForRow(int row) const;
     // The entry being edited and not yet posted, or -1.
     int pendingEntry() const { return m_pending; }
+    // Column kinds typed into the pending entry since it was last posted.
+    QList<int> pendingKinds() const { return m_pendingKinds; }
 
     // Texts of the six footer rows (label in the name column, sums under their graphs).
     QList<QStringList> footerTexts() const;
@@ -65,7 +67,8 @@ protected:
     bool setEntryData(int entry, int column, const QVariant &value) override;
     Qt::ItemFlags entryFlags(int entry, int column) const override;
 
-    // Writes the row through the table's post (before-post rules, write, footers).
+    // Writes the row through the table's post (before-post rules, write, footers). A failure leaves the entry
+    // pending, so the typed values are neither lost nor taken as written.
     virtual void postEntry(int entry) = 0;
     // Key of the group an entry sits in (a change of it regroups the grid).
     virtual QString groupKeyOf(int entry) const = 0;
@@ -83,5 +86,6 @@ private:
     bool m_readOnly = false;
     int m_pending = -1;
     QString m_pendingGroupKey;
+    QList<int> m_pendingKinds;
     bool m_relayoutQueued = false;
 };

@@ -1,5 +1,6 @@
 #include "WastePageBase.h"
 
+#include "ColumnWidths.h"
 #include "DbError.h"
 #include "FooterModel.h"
 #include "GridTableView.h"
@@ -19,8 +20,12 @@ WastePageBase::WastePageBase(const WasteUiContext &context, QWidget *parent)
     layout->addWidget(m_grid);
 }
 
-void WastePageBase::attach(WasteGridModel *model, const QList<int> &widths)
+void WastePageBase::attach(WasteGridModel *model, const QList<int> &defaultWidths, const QString &settingsSection)
 {
+    m_settingsSection = settingsSection;
+    const QList<int> widths = m_context.settingsIni.isEmpty()
+                                  ? defaultWidths
+                                  : ColumnWidths::load(m_context.settingsIni, settingsSection, defaultWidths);
     m_model = model;
     m_footer = new FooterModel(model->columnCount(), this);
     m_footer->setBoldRow(5);
@@ -29,6 +34,10 @@ void WastePageBase::attach(WasteGridModel *model, const QList<int> &widths)
     m_grid->setColumnWidths(widths);
     connect(model, &WasteGridModel::posted, this, [this] { m_footer->setRows(m_model->footerTexts()); });
     connect(m_grid->view(), &GridTableView::entryActivated, this, &WastePageBase::activateEntry);
+    connect(m_grid, &GroupedGrid::userColumnWidthsChanged, this, [this] {
+        if (!m_context.settingsIni.isEmpty())
+            ColumnWidths::save(m_context.settingsIni, m_settingsSection, m_grid->userColumnWidths());
+    });
     refreshFooters();
 }
 

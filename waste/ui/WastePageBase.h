@@ -23,8 +23,9 @@ public:
     void selectEntry(int entry);
 
 protected:
-    // Sets up the grid over `model`: widths, footer strip, handlers.
-    void attach(WasteGridModel *model, const QList<int> &widths);
+    // Sets up the grid over `model`: widths (the user's from `settingsSection` of settings.ini, else
+    // `defaultWidths`), footer strip, handlers.
+    void attach(WasteGridModel *model, const QList<int> &defaultWidths, const QString &settingsSection);
     // Footers, grouping and frozen columns from the applied settings (frozen: shown columns kept in place).
     void applyShape(int footerRows, bool grouping, int frozenShownColumns);
     // The footer strip shows the table's sums; recomputed first.
@@ -38,4 +39,7 @@ protected:
     GroupedGrid *m_grid;
     FooterModel *m_footer;
     WasteGridModel *m_model = nullptr;
+
+private:
+    QString m_settingsSection;
 };

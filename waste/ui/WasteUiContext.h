@@ -3,6 +3,8 @@
 #include "DisplaySettings.h"
 #include "WasteSelection.h"
 
+#include <QString>
+
 class Messenger;
 class OwnWasteList;
 class TDM;
@@ -17,4 +19,5 @@ struct WasteUiContext
     WasteSelection *selection = nullptr;
     OwnWasteList *ownList = nullptr;
     AppliedDisplay *display = nullptr;
+    QString settingsIni; // where the grids keep the users' column widths; empty keeps them for the run only
 };

@@ -38,6 +38,13 @@ public:
     void showBurialFigures();
     // Both grids post the row being edited.
     void postEdits();
+    // What every command of the main window runs first: an open cell editor of either grid (or a burial field
+    // being typed in) is committed, then the pending row of each grid is posted. False when a post failed: the
+    // error was shown, the row stays pending and the command must not run.
+    bool commitEdits();
+    // The typed values still not written, one line each (organization, year, object, row, graph, text), for the
+    // log an ending program leaves when it could not post them.
+    QStringList unpostedValues() const;
     void closeTables();
 
 private:

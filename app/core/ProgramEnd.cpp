@@ -1,0 +1,21 @@
+#include "ProgramEnd.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<bool> g_requested{false};
+} // namespace
+
+namespace ProgramEnd {
+
+void request()
+{
+    g_requested = true;
+}
+
+bool isRequested()
+{
+    return g_requested;
+}
+
+} // namespace ProgramEnd
