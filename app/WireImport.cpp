@@ -5,12 +5,43 @@
 #include "TMF.h"
 #include "WindowObjectsReview.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include <memory>
 
-void wireImport(TMF &mf)
+namespace {
+
+// The archive the program was opened with: its import starts as soon as a year is current and no dialog is open
+// (the organization manager closes after the choice that made the year current).
+void importWhenYearChosen(TMF &mf, const std::shared_ptr<ImportSession> &session)
+{
+    auto attempt = std::make_shared<std::function<void()>>();
+    *attempt = [&mf, session, weak = std::weak_ptr<std::function<void()>>(attempt)] {
+        if (session->openedArchive.isEmpty() || mf.currentYear() == -1)
+            return;
+        if (QApplication::activeModalWidget() || !mf.isVisible()) {
+            if (const auto again = weak.lock())
+                QTimer::singleShot(100, &mf, *again);
+            return;
+        }
+        mf.runCommand(TMF::Command::ImportXml);
+    };
+    QObject::connect(&mf, &TMF::yearChanged, &mf, [attempt](int yearId) {
+        if (yearId != -1)
+            QTimer::singleShot(0, *attempt);
+    });
+}
+
+} // namespace
+
+void wireImport(TMF &mf, const QString &openedArchive)
 {
     // Kept for the whole run: the last folders chosen and the archive of the last archive import.
     auto session = std::make_shared<ImportSession>();
+    session->openedArchive = openedArchive;
+    if (!openedArchive.isEmpty())
+        importWhenYearChosen(mf, session);
     auto *log = new TFormLog(&mf);
 
     mf.setCommand(TMF::Command::ImportXml, [&mf, session, log] {

@@ -117,12 +117,12 @@ void wireObjectCommands(TMF &mf)
 
 } // namespace
 
-void wireCommands(TMF &mf)
+void wireCommands(TMF &mf, const QString &openedArchive)
 {
     // One line per subsystem.
     wireRequisites(mf);
     wireUpdate(mf);
-    wireImport(mf);
+    wireImport(mf, openedArchive);
     wireBackups(mf);
 
     // Reports: the readiness checks guard the selection themselves.

@@ -54,9 +54,11 @@ int restore(Context &c, const Args &args)
 
 void registerBackupCommands(CommandTable &table)
 {
-    table.append({QStringLiteral("backup"), {}, backup});
-    table.append({QStringLiteral("backups"), {}, backups});
-    table.append({QStringLiteral("restore"), {}, restore});
+    table.append({QStringLiteral("backup"), {}, backup, QString(), QStringLiteral("резервная копия обеих баз; печатает ее путь")});
+    table.append({QStringLiteral("backups"), {}, backups, QString(),
+                  QStringLiteral("резервные копии: file, date, kind, size, от самой старой")});
+    table.append({QStringLiteral("restore"), {}, restore, QStringLiteral("BACKUP"),
+                  QStringLiteral("восстанавливает рабочую базу из резервной копии (спрашивает)")});
 }
 
 } // namespace Cli

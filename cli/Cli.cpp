@@ -3,6 +3,7 @@
 #include "ConnectToBase.h"
 #include "DbError.h"
 #include "OrganizationOps.h"
+#include "ProgramFolder.h"
 #include "YearOps.h"
 #include "TDM.h"
 
@@ -10,6 +11,7 @@
 #include <QDate>
 #include <QDir>
 #include <QLocale>
+#include <QStringDecoder>
 #include <QTextStream>
 
 #include <cstdio>
@@ -111,11 +113,26 @@ QString listingValue(const QVariant &value)
     default:
         break;
     }
-    QString text = value.toString();
-    for (QChar &c : text)
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            c = QLatin1Char(' ');
-    return text;
+    // A stored name must not drive the terminal: tabs and line breaks become one blank (a CR LF pair is one
+    // line break), every other control character is shown as \xHH.
+    const QString text = value.toString();
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == u'\t' || c == u'\n') {
+            shown += QLatin1Char(' ');
+        } else if (c == u'\r') {
+            shown += QLatin1Char(' ');
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) {
+            shown += QStringLiteral("\\x") + QString::number(int(c), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        } else {
+            shown += text.at(i);
+        }
+    }
+    return shown;
 }
 
 void printListing(QTextStream &out, const QStringList &header, const QList<QVariantList> &rows)
@@ -216,30 +233,21 @@ bool parseFlag(const QString &column, const QString &text)
     throw UsageError{QStringLiteral("Флаг %1 принимает 0 или 1: %2").arg(column, text)};
 }
 
-int run(int argc, char **argv)
+QString argumentRefusal(const QByteArray &raw, int position)
 {
-    QCoreApplication app(argc, argv);
-    QStringList argsIn = app.arguments().mid(1);
+    if (raw.startsWith("\xEF\xBB\xBF"))
+        return QStringLiteral("Аргумент %1 начинается с метки порядка байтов (BOM): такой аргумент не принимается.").arg(position);
+    // The decoder keeps no BOM of its own and reports every malformed sequence instead of replacing it silently.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = decoder(raw);
+    Q_UNUSED(text);
+    if (decoder.hasError())
+        return QStringLiteral("Аргумент %1 не в кодировке UTF-8: такой аргумент не принимается.").arg(position);
+    return QString();
+}
 
-    QString folder = QCoreApplication::applicationDirPath();
-    bool yes = false;
-    while (!argsIn.isEmpty() && argsIn.first().startsWith(QStringLiteral("--"))) {
-        const QString option = argsIn.takeFirst();
-        if (option == QLatin1String("--yes")) {
-            yes = true;
-        } else if (option == QLatin1String("--dir") && !argsIn.isEmpty()) {
-            folder = QDir(argsIn.takeFirst()).absolutePath();
-        } else {
-            printError(QStringLiteral("Неизвестный параметр: %1").arg(option));
-            return Usage;
-        }
-    }
-    if (argsIn.isEmpty()) {
-        printError(QStringLiteral("Не указана команда."));
-        return Usage;
-    }
-    const QString name = argsIn.takeFirst();
-
+CommandTable commandTable()
+{
     CommandTable table;
     registerStorageCommands(table);
     registerRequisiteCommands(table);
@@ -249,22 +257,128 @@ int run(int argc, char **argv)
     registerReportCommands(table);
     registerObjectCommands(table);
     registerBackupCommands(table);
+    registerHelpCommand(table);
+    return table;
+}
+
+QString commandList(const CommandTable &table)
+{
+    QString text = QStringLiteral("Использование: kestrivan-2tp-cli [--dir ПАПКА] [--yes] КОМАНДА [АРГУМЕНТЫ]\n"
+                                  "Справка по команде: kestrivan-2tp-cli КОМАНДА --help\n\nКоманды:\n");
+    qsizetype width = 0;
+    for (const Command &c : table)
+        width = std::max(width, c.name.size());
+    for (const Command &c : table)
+        text += QStringLiteral("  ") + c.name.leftJustified(width + 2) + c.summary + QLatin1Char('\n');
+    return text;
+}
+
+QString commandUsage(const Command &command)
+{
+    QString text;
+    const QStringList forms = command.usage.split(QLatin1Char('\n'));
+    for (int i = 0; i < forms.size(); ++i) {
+        text += (i == 0 ? QStringLiteral("Использование: ") : QStringLiteral("               "))
+              + QStringLiteral("kestrivan-2tp-cli ") + command.name;
+        if (!forms.at(i).isEmpty())
+            text += QLatin1Char(' ') + forms.at(i);
+        text += QLatin1Char('\n');
+    }
+    return text + command.summary + QLatin1Char('\n');
+}
+
+namespace {
+
+int help(Context &c, const Args &args)
+{
+    args.expectCount(0, 1);
+    args.expectOptions({});
+    if (args.count() == 0) {
+        *c.out << commandList(*c.table);
+        return Done;
+    }
+    for (const Command &command : *c.table)
+        if (command.name == args.at(0)) {
+            *c.out << commandUsage(command);
+            return Done;
+        }
+    throw UsageError{QStringLiteral("Неизвестная команда: %1").arg(args.at(0))};
+}
+
+} // namespace
+
+void registerHelpCommand(CommandTable &table)
+{
+    table.append({QStringLiteral("help"), {}, help, QStringLiteral("[КОМАНДА]"),
+                  QStringLiteral("список команд или справка по одной команде")});
+}
+
+int run(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // Taken from the raw bytes: a decoded argument would already hold replacement characters.
+    QStringList argsIn;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray raw(argv[i]);
+        const QString refusal = argumentRefusal(raw, i);
+        if (!refusal.isEmpty()) {
+            printError(refusal);
+            return Usage;
+        }
+        argsIn << QString::fromUtf8(raw);
+    }
+
+    QString dirOption;
+    bool yes = false;
+    bool helpAsked = false;
+    while (!argsIn.isEmpty() && argsIn.first().startsWith(QStringLiteral("--"))) {
+        const QString option = argsIn.takeFirst();
+        if (option == QLatin1String("--yes")) {
+            yes = true;
+        } else if (option == QLatin1String("--help")) {
+            helpAsked = true;
+        } else if (option == QLatin1String("--dir") && !argsIn.isEmpty()) {
+            dirOption = argsIn.takeFirst();
+            if (dirOption.isEmpty()) {
+                printError(QStringLiteral("Параметру --dir нужно значение."));
+                return Usage;
+            }
+        } else {
+            printError(QStringLiteral("Неизвестный параметр: %1").arg(option));
+            return Usage;
+        }
+    }
+
+    const CommandTable table = commandTable();
+    QTextStream out(stdout);
+    out.setEncoding(QStringConverter::Utf8);
+    if (helpAsked && argsIn.isEmpty()) {
+        out << commandList(table);
+        return Done;
+    }
+    if (argsIn.isEmpty()) {
+        printError(QStringLiteral("Не указана команда.\n") + commandList(table));
+        return Usage;
+    }
+    const QString name = argsIn.takeFirst();
 
     const Command *command = nullptr;
     for (const Command &c : table)
         if (c.name == name)
             command = &c;
     if (!command) {
-        printError(QStringLiteral("Неизвестная команда: %1").arg(name));
+        printError(QStringLiteral("Неизвестная команда: %1\nСписок команд: kestrivan-2tp-cli --help").arg(name));
         return Usage;
     }
 
+    const ProgramFolder::Choice choice = ProgramFolder::resolve(dirOption, QCoreApplication::applicationDirPath());
+    const QString folder = choice.folder;
+
     CliMessenger messenger(yes);
-    QTextStream out(stdout);
-    out.setEncoding(QStringConverter::Utf8);
     std::unique_ptr<TDM> dm;
     Context context;
     context.folder = folder;
+    context.table = &table;
     context.messenger = &messenger;
     context.out = &out;
     context.open = [&]() -> TDM * {
@@ -279,7 +393,9 @@ int run(int argc, char **argv)
         QHash<QString, QString> options;
         for (int i = 0; i < argsIn.size(); ++i) {
             const QString &a = argsIn.at(i);
-            if (a.startsWith(QStringLiteral("--")) && a.size() > 2) {
+            if (a == QLatin1String("--help"))
+                helpAsked = true;
+            else if (a.startsWith(QStringLiteral("--")) && a.size() > 2) {
                 if (command->valueOptions.contains(a)) {
                     if (i + 1 >= argsIn.size())
                         throw UsageError{QStringLiteral("Параметру %1 нужно значение.").arg(a)};
@@ -289,6 +405,18 @@ int run(int argc, char **argv)
                 }
             } else {
                 positionals << a;
+            }
+        }
+        if (helpAsked) {
+            out << commandUsage(*command);
+            return Done;
+        }
+        if (command->name != QLatin1String("help")) {
+            // Checked before anything touches the folder: the engine's lock folder would create it.
+            const QString refusal = ProgramFolder::refusal(choice);
+            if (!refusal.isEmpty()) {
+                messenger.error(refusal);
+                return Refused;
             }
         }
         const int code = command->run(context, Args(positionals, options));

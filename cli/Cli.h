@@ -63,24 +63,42 @@ private:
     QHash<QString, QString> m_opt;
 };
 
+struct Command;
+using CommandTable = QList<Command>;
+
 struct Context
 {
     QString folder;
+    // The dispatcher's table, for `help`.
+    const CommandTable *table = nullptr;
     CliMessenger *messenger = nullptr;
     QTextStream *out = nullptr;
     // Opens both databases as the start-up does; null after printing the refusal.
     std::function<TDM *()> open;
 };
 
+// One row per command: the dispatcher, `--help` and `COMMAND --help` all read it, and cli/COMMANDS.md is checked
+// against it.
 struct Command
 {
     QString name;
     // Options that take a value (all others are flags).
     QStringList valueOptions;
     std::function<int(Context &, const Args &)> run;
+    // What follows the name; several forms one per line (zlb).
+    QString usage;
+    // One line for the list of commands.
+    QString summary;
 };
 
-using CommandTable = QList<Command>;
+// The full table the dispatcher uses, in the order `--help` lists it.
+CommandTable commandTable();
+// `--help`: the invocation and one line per command.
+QString commandList(const CommandTable &table);
+// `COMMAND --help`: every form of the command's usage, then its summary.
+QString commandUsage(const Command &command);
+// Why a raw argument cannot be taken (not UTF-8, or a byte-order mark first); empty when it can.
+QString argumentRefusal(const QByteArray &raw, int position);
 
 // Listing output: header and rows, tab-separated, values cleaned as the contract says.
 void printListing(QTextStream &out, const QStringList &header, const QList<QVariantList> &rows);
@@ -110,6 +128,7 @@ void registerImportCommands(CommandTable &table);
 void registerReportCommands(CommandTable &table);
 void registerObjectCommands(CommandTable &table);
 void registerBackupCommands(CommandTable &table);
+void registerHelpCommand(CommandTable &table);
 
 int run(int argc, char **argv);
 

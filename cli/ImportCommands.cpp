@@ -36,7 +36,9 @@ int zlbList(Context &c, const Args &args)
     args.expectCount(2, 2);
     args.expectOptions({});
     TZLBArchive archive;
-    archive.openArchive(args.at(1));
+    // The container takes an empty name as "nothing to open"; on the command line it is a missing file.
+    if (!archive.openArchive(args.at(1)))
+        throw ZLBError(QStringLiteral("Archive file not found"));
     QList<QVariantList> rows;
     for (int i = 0; i < archive.fileCount(); ++i) {
         const ZLBFormat::TZLBFileRec r = archive.fileItem(i);
@@ -59,7 +61,8 @@ int zlbExtract(Context &c, const Args &args)
     args.expectOptions({});
     TZLBArchive archive;
     archive.setCheckCRC(true);
-    archive.openArchive(args.at(1));
+    if (!archive.openArchive(args.at(1)))
+        throw ZLBError(QStringLiteral("Archive file not found"));
     archive.extractFileByName(args.at(2), args.at(3));
     *c.out << args.at(3) << '\n';
     return Done;
@@ -168,8 +171,12 @@ int import(Context &c, const Args &args)
 
 void registerImportCommands(CommandTable &table)
 {
-    table.append({QStringLiteral("zlb"), {}, zlb});
-    table.append({QStringLiteral("import"), {QStringLiteral("--kvn"), QStringLiteral("--folder"), QStringLiteral("--exclude")}, import});
+    table.append({QStringLiteral("zlb"), {}, zlb,
+                  QStringLiteral("list FILE\nextract FILE NAME OUTFILE\ncreate FILE [--stored] [--raw-registry] SOURCE…"),
+                  QStringLiteral("архив ZLB: список, извлечение файла, создание")});
+    table.append({QStringLiteral("import"), {QStringLiteral("--kvn"), QStringLiteral("--folder"), QStringLiteral("--exclude")}, import,
+                  QStringLiteral("YEARID Q (--kvn FILE | --folder DIR) [--exclude IDP,…]"),
+                  QStringLiteral("импорт квартального отчета из архива или папки XML")});
 }
 
 } // namespace Cli

@@ -258,15 +258,33 @@ int annualClear(Context &c, const Args &args)
 
 void registerObjectCommands(CommandTable &table)
 {
-    table.append({QStringLiteral("object-add"), {}, objectAdd});
-    table.append({QStringLiteral("object-set"), {}, objectSet});
-    table.append({QStringLiteral("object-delete"), {}, objectDelete});
-    table.append({QStringLiteral("objectsnv"), {}, objectsNv});
-    table.append({QStringLiteral("objectnv-set"), {}, objectNvSet});
-    table.append({QStringLiteral("row-move"), {}, rowMove});
-    table.append({QStringLiteral("build-annual"), {}, buildAnnual});
-    table.append({QStringLiteral("carry-over"), {QStringLiteral("--object"), QStringLiteral("--choose")}, carryOver});
-    table.append({QStringLiteral("annual-clear"), {}, annualClear});
+    table.append({QStringLiteral("object-add"), {}, objectAdd,
+                  QStringLiteral("YEARID NAME"),
+                  QStringLiteral("добавить объект года; выводит его код")});
+    table.append({QStringLiteral("object-set"), {}, objectSet,
+                  QStringLiteral("OBJECTID COLUMN=VALUE…"),
+                  QStringLiteral("изменить NAME, ADDRESS, OKATO, OKTMO объекта")});
+    table.append({QStringLiteral("object-delete"), {}, objectDelete,
+                  QStringLiteral("OBJECTID"),
+                  QStringLiteral("удалить объект со всеми его строками")});
+    table.append({QStringLiteral("objectsnv"), {}, objectsNv,
+                  QStringLiteral("YEARID Q"),
+                  QStringLiteral("объекты негативного воздействия квартала и их признаки")});
+    table.append({QStringLiteral("objectnv-set"), {}, objectNvSet,
+                  QStringLiteral("OBJECTNVID FLAG=T|F…"),
+                  QStringLiteral("изменить признаки объекта негативного воздействия")});
+    table.append({QStringLiteral("row-move"), {}, rowMove,
+                  QStringLiteral("ROWID OBJECTID"),
+                  QStringLiteral("перенести строку годовой таблицы в другой объект года")});
+    table.append({QStringLiteral("build-annual"), {}, buildAnnual,
+                  QStringLiteral("YEARID [--split]"),
+                  QStringLiteral("сформировать годовую таблицу из квартальных")});
+    table.append({QStringLiteral("carry-over"), {QStringLiteral("--object"), QStringLiteral("--choose")}, carryOver,
+                  QStringLiteral("YEARID [--object OBJECTID] [--choose first|skip]"),
+                  QStringLiteral("остаток с прошлого года в графу 1")});
+    table.append({QStringLiteral("annual-clear"), {}, annualClear,
+                  QStringLiteral("YEARID"),
+                  QStringLiteral("очистить годовую таблицу")});
 }
 
 } // namespace Cli

@@ -76,8 +76,12 @@ int reportXlsx(Context &c, const Args &args)
 
 void registerReportCommands(CommandTable &table)
 {
-    table.append({QStringLiteral("report-xml"), {QStringLiteral("--out-dir")}, reportXml});
-    table.append({QStringLiteral("report-xlsx"), {QStringLiteral("--out")}, reportXlsx});
+    table.append({QStringLiteral("report-xml"), {QStringLiteral("--out-dir")}, reportXml,
+                  QStringLiteral("YEARID OBJECTID [--out-dir DIR]"),
+                  QStringLiteral("сформировать отчет в XML; выводит путь файла")});
+    table.append({QStringLiteral("report-xlsx"), {QStringLiteral("--out")}, reportXlsx,
+                  QStringLiteral("YEARID OBJECTID [--out FILE]"),
+                  QStringLiteral("сформировать отчет в Excel; выводит путь файла")});
 }
 
 } // namespace Cli

@@ -65,8 +65,12 @@ int check(Context &c, const Args &args)
 
 void registerRequisiteCommands(CommandTable &table)
 {
-    table.append({QStringLiteral("offices"), {}, offices});
-    table.append({QStringLiteral("check"), {}, check});
+    table.append({QStringLiteral("offices"), {}, offices,
+                  QString(),
+                  QStringLiteral("таблица территориальных органов: no, short_name, code, full_name")});
+    table.append({QStringLiteral("check"), {}, check,
+                  QStringLiteral("YEARID OBJECTID (--xml | --excel)"),
+                  QStringLiteral("проверки перед формированием отчета; сообщения на stdout")});
 }
 
 } // namespace Cli

@@ -267,16 +267,36 @@ int objects(Context &c, const Args &args)
 
 void registerStorageCommands(CommandTable &table)
 {
-    table.append({QStringLiteral("init"), {}, init});
-    table.append({QStringLiteral("orgs"), {}, orgs});
-    table.append({QStringLiteral("org-add"), {}, orgAdd});
-    table.append({QStringLiteral("org-set"), {}, orgSet});
-    table.append({QStringLiteral("org-delete"), {}, orgDelete});
-    table.append({QStringLiteral("years"), {}, years});
-    table.append({QStringLiteral("year-add"), {}, yearAdd});
-    table.append({QStringLiteral("year-set"), {}, yearSet});
-    table.append({QStringLiteral("year-delete"), {}, yearDelete});
-    table.append({QStringLiteral("objects"), {}, objects});
+    table.append({QStringLiteral("init"), {}, init,
+                  QString(),
+                  QStringLiteral("создать недостающие базы данных в папке программы")});
+    table.append({QStringLiteral("orgs"), {}, orgs,
+                  QString(),
+                  QStringLiteral("список организаций: id, name")});
+    table.append({QStringLiteral("org-add"), {}, orgAdd,
+                  QStringLiteral("NAME"),
+                  QStringLiteral("добавить организацию; выводит её код")});
+    table.append({QStringLiteral("org-set"), {}, orgSet,
+                  QStringLiteral("ORGID COLUMN=VALUE…"),
+                  QStringLiteral("изменить реквизиты организации и сохранить, как редактор")});
+    table.append({QStringLiteral("org-delete"), {}, orgDelete,
+                  QStringLiteral("ORGID"),
+                  QStringLiteral("удалить организацию со всеми её годами")});
+    table.append({QStringLiteral("years"), {}, years,
+                  QStringLiteral("ORGID"),
+                  QStringLiteral("список отчетных годов организации: id, year")});
+    table.append({QStringLiteral("year-add"), {}, yearAdd,
+                  QStringLiteral("ORGID YEAR [--no-copy]"),
+                  QStringLiteral("добавить отчетный год; выводит его код")});
+    table.append({QStringLiteral("year-set"), {}, yearSet,
+                  QStringLiteral("YEARID COLUMN=VALUE…"),
+                  QStringLiteral("изменить реквизиты года и данные об объектах захоронения")});
+    table.append({QStringLiteral("year-delete"), {}, yearDelete,
+                  QStringLiteral("YEARID"),
+                  QStringLiteral("удалить отчетный год со всеми его строками")});
+    table.append({QStringLiteral("objects"), {}, objects,
+                  QStringLiteral("YEARID"),
+                  QStringLiteral("список объектов года: id, name, address, okato, oktmo, idp")});
 }
 
 } // namespace Cli

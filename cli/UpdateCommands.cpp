@@ -5,6 +5,8 @@
 #include "UpdateVerifier.h"
 #include "Updater.h"
 
+#include <QCoreApplication>
+
 namespace Cli {
 
 namespace {
@@ -25,7 +27,9 @@ int update(Context &c, const Args &args)
     if (!dm)
         return Refused;
 
-    Updater updater(*dm, *c.messenger, Updater::Config{c.folder, server, key});
+    Updater::Config config{c.folder, server, key};
+    config.programFile = Updater::programFileFor(c.folder, QCoreApplication::applicationDirPath());
+    Updater updater(*dm, *c.messenger, config);
     // The progress window's lines that tell of a failed file go to stderr; the rest is progress.
     QObject::connect(&updater, &Updater::statusChanged, [&c](const QString &text) {
         if (text.startsWith(QStringLiteral("Загрузка прервана")))
@@ -52,7 +56,9 @@ int update(Context &c, const Args &args)
 
 void registerUpdateCommands(CommandTable &table)
 {
-    table.append(Command{QStringLiteral("update"), {QStringLiteral("--server")}, update});
+    table.append(Command{QStringLiteral("update"), {QStringLiteral("--server")}, update,
+                  QStringLiteral("[--server URL]"),
+                  QStringLiteral("обновить файлы программы с сервера обновлений")});
 }
 
 } // namespace Cli

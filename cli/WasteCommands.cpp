@@ -231,11 +231,21 @@ int quarterClear(Context &c, const Args &args)
 
 void registerWasteCommands(CommandTable &table)
 {
-    table.append({QStringLiteral("rows"), {QStringLiteral("--object"), QStringLiteral("--quarter")}, rows});
-    table.append({QStringLiteral("row-add"), {QStringLiteral("--object"), QStringLiteral("--quarter"), QStringLiteral("--nv")}, rowAdd});
-    table.append({QStringLiteral("row-set"), {}, rowSet});
-    table.append({QStringLiteral("row-delete"), {}, rowDelete});
-    table.append({QStringLiteral("quarter-clear"), {}, quarterClear});
+    table.append({QStringLiteral("rows"), {QStringLiteral("--object"), QStringLiteral("--quarter")}, rows,
+                  QStringLiteral("YEARID (--object OBJECTID | --quarter Q)"),
+                  QStringLiteral("строки годовой или квартальной таблицы отходов")});
+    table.append({QStringLiteral("row-add"), {QStringLiteral("--object"), QStringLiteral("--quarter"), QStringLiteral("--nv")}, rowAdd,
+                  QStringLiteral("YEARID (--object OBJECTID | --quarter Q [--nv OBJECTNVID]) FKKO"),
+                  QStringLiteral("добавить отход по коду ФККО; выводит код строки")});
+    table.append({QStringLiteral("row-set"), {}, rowSet,
+                  QStringLiteral("ROWID [--quarterly] G<n>=TEXT…"),
+                  QStringLiteral("ввести значения граф строки, как в ячейки таблицы")});
+    table.append({QStringLiteral("row-delete"), {}, rowDelete,
+                  QStringLiteral("ROWID [--quarterly]"),
+                  QStringLiteral("удалить строку отхода")});
+    table.append({QStringLiteral("quarter-clear"), {}, quarterClear,
+                  QStringLiteral("YEARID Q"),
+                  QStringLiteral("очистить квартальную таблицу")});
 }
 
 } // namespace Cli

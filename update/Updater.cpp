@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
@@ -86,6 +87,32 @@ bool Updater::isConfigured() const
     return !m_config.server.isEmpty() && UpdateVerifier::isUsableKey(m_config.publicKeyPem);
 }
 
+QString Updater::programFileFor(const QString &programFolder, const QString &executableFolder)
+{
+    const QString folder = QDir::cleanPath(QDir(programFolder).absolutePath());
+    const QString executables = QDir::cleanPath(QDir(executableFolder).absolutePath());
+    return QDir(folder == executables ? folder : executables).absoluteFilePath(programExecutable());
+}
+
+namespace {
+
+// The program's section: Command 1. A Command that is no whole number is reported when the section is run.
+bool isProgramSection(const UpdateManifest::Section &section)
+{
+    bool ok = false;
+    return section.value(QStringLiteral("Command")).toInt(&ok) == 1 && ok;
+}
+
+// Replacing a file takes a writable file and a writable folder (the old one is renamed aside).
+bool isReplaceable(const QString &path)
+{
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    return folder.isDir() && folder.isWritable() && (!file.exists() || file.isWritable());
+}
+
+} // namespace
+
 QString Updater::localFileName(const QString &fileName)
 {
     if (fileName.compare(ProgramFiles::programFile(), Qt::CaseInsensitive) == 0)
@@ -143,6 +170,7 @@ bool Updater::checkForUpdates()
         return false;
     }
     m_manifest = UpdateManifest::parse(*bytes);
+    m_programLeftToPackage = false;
     const QSqlDatabase db = m_dm.working();
     for (const UpdateManifest::Section &section : m_manifest.sections()) {
         const QString fileName = section.value(QStringLiteral("FileName"));
@@ -151,10 +179,19 @@ bool Updater::checkForUpdates()
             continue;
         const std::optional<QString> recorded = FileVersions::recorded(db, fileName, filePath);
         const std::optional<QStringList> parts = folderParts(filePath);
-        const bool present = parts && isPlainFileName(fileName)
-            && QFile::exists(folderOf(m_config.programFolder, *parts) + QLatin1Char('/') + localFileName(fileName));
-        if (!recorded || !present || Version::isNewer(section.value(QStringLiteral("Version")), *recorded))
+        const bool program = isProgramSection(section) && !m_config.programFile.isEmpty();
+        const QString local = program ? m_config.programFile
+                                      : (parts ? folderOf(m_config.programFolder, *parts) + QLatin1Char('/') + localFileName(fileName)
+                                               : QString());
+        const bool present = parts && isPlainFileName(fileName) && QFile::exists(local);
+        if (!recorded || !present || Version::isNewer(section.value(QStringLiteral("Version")), *recorded)) {
+            // An installed program the user may not write belongs to its package: the data files go on alone.
+            if (program && !isReplaceable(local)) {
+                m_programLeftToPackage = true;
+                continue;
+            }
             m_sections << section.name;
+        }
     }
     QCoreApplication::processEvents();
     return !m_sections.isEmpty();
@@ -167,6 +204,8 @@ bool Updater::runUpdate()
     const bool found = checkForUpdates();
     if (m_manifestRefused)
         return false;
+    if (m_programLeftToPackage)
+        m_messenger.notice(programByPackageText());
     if (!found) {
         m_messenger.notice(QStringLiteral("На сегодняшний день у Вас последняя версия Kestrivan. 2-TП(отходы) (ФККО-2016)."));
         return true;
@@ -232,7 +271,9 @@ bool Updater::updateSection(const UpdateManifest::Section &section, bool *stop)
         return false;
     }
 
-    const QString target = folder + QLatin1Char('/') + localFileName(fileName);
+    const QString target = command == 1 && !m_config.programFile.isEmpty()
+                               ? m_config.programFile
+                               : folder + QLatin1Char('/') + localFileName(fileName);
     const QString pending = target + QStringLiteral(".new");
     // The transfer goes to a name no start-up installs: a ".new" always holds a complete, checked file.
     const QString partial = target + QStringLiteral(".download");

@@ -30,6 +30,9 @@ public:
         QString server;          // scheme and host; the description lies at server + "/2tp_2016/updates.ini"
         QByteArray publicKeyPem; // Ed25519 public key that signs updates.ini
         int transferTimeoutMs = 30000;
+        // The program's executable, which a section with Command 1 replaces; empty: the one in the program
+        // folder (a portable copy). One the user may not write, installed by a package, is never fetched.
+        QString programFile;
     };
 
     // What the command "Обновление" ended with.
@@ -74,6 +77,17 @@ public:
 
     bool isConfigured() const;
 
+    // The executable the update replaces: the program folder's own when it is the executable's folder (a portable
+    // copy), else the installed program beside the running executable.
+    static QString programFileFor(const QString &programFolder, const QString &executableFolder);
+    // Whether a newer program was left to the package manager in the last check.
+    bool programLeftToPackage() const { return m_programLeftToPackage; }
+    static QString programByPackageText()
+    {
+        return QStringLiteral("Программа установлена из пакета: её новая версия устанавливается обновлением пакета "
+                              "(например, командой «sudo apt upgrade»). Обновление устанавливает только файлы данных.");
+    }
+
 signals:
     void progressShown();
     void progressHidden();
@@ -110,4 +124,5 @@ private:
     bool m_downloading = false;
     bool m_manifestRefused = false;
     bool m_stopped = false;
+    bool m_programLeftToPackage = false;
 };

@@ -11,6 +11,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 // The import's progress window, with "Отмена": it keeps out of the way of the questions and the objects dialog,
@@ -35,9 +37,12 @@ private:
 
 namespace ImportCommand {
 
-QString chooseArchive(QWidget *parent, ImportSession &session)
+QString chooseArchive(QWidget *parent, ImportSession &session, const QString &selected)
 {
-    QFileDialog dialog(parent, QStringLiteral("Открыть"), session.lastArchiveFolder, QStringLiteral("Файлы Kestrivan (*.kvn)"));
+    const QString start = selected.isEmpty() ? session.lastArchiveFolder : QFileInfo(selected).absolutePath();
+    QFileDialog dialog(parent, QStringLiteral("Открыть"), start, QStringLiteral("Файлы Kestrivan (*.kvn)"));
+    if (!selected.isEmpty())
+        dialog.selectFile(QFileInfo(selected).fileName());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("kvn"));
@@ -57,11 +62,15 @@ ImportResult sRB_ImportFromXMLClick(QWidget *parent, TDM &dm, Messenger &messeng
         return nothing;
     }
     TFormImport chooser(parent);
-    chooser.exec();
+    // An archive the program was opened with is the source already: the file dialog offers it, once.
+    const QString opened = std::exchange(session.openedArchive, QString());
+    if (opened.isEmpty())
+        chooser.exec();
 
     QString source;
-    if (chooser.choice() == TFormImport::Choice::File) {
-        source = chooseArchive(parent, session);
+    const bool fromFile = !opened.isEmpty() || chooser.choice() == TFormImport::Choice::File;
+    if (fromFile) {
+        source = chooseArchive(parent, session, opened);
     } else if (chooser.choice() == TFormImport::Choice::Folder) {
         source = ReportActions::chooseFolder(parent, messenger, session.lastImportFolder);
         if (source.isEmpty())
@@ -74,7 +83,7 @@ ImportResult sRB_ImportFromXMLClick(QWidget *parent, TDM &dm, Messenger &messeng
     ProgressBar bar(parent);
     QuarterImport importer(dm, messenger, review);
     importer.setProgress(&bar);
-    const ImportResult result = chooser.choice() == TFormImport::Choice::File
+    const ImportResult result = fromFile
                                     ? importer.importFromArchive(target, session.archive, source)
                                     : importer.importFromFolder(target, source);
     bar.finish();

@@ -18,6 +18,8 @@ struct ImportSession
     QString lastArchiveFolder;
     // The archive of the last archive import stays open until the next one or the end of the program.
     TZLBArchive archive;
+    // A .kvn the program was started with: the next import skips the choice of source and offers this file.
+    QString openedArchive;
 };
 
 // The command "Импортировать из XML" (sRB_ImportFromXMLClick): chooser dialog, file or folder choice with a
@@ -32,6 +34,7 @@ ImportResult sRB_ImportFromXMLClick(QWidget *parent, TDM &dm, Messenger &messeng
                                     ImportSession &session, ObjectsReview &review, const ShowLog &showLog);
 
 // The open-file dialog of the archive import: "Файлы Kestrivan|*.kvn", default extension "kvn", existing files only.
-QString chooseArchive(QWidget *parent, ImportSession &session);
+// `selected`: the file the dialog opens with already chosen.
+QString chooseArchive(QWidget *parent, ImportSession &session, const QString &selected = QString());
 
 } // namespace ImportCommand

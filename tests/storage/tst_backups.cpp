@@ -462,7 +462,9 @@ void TestBackups::fullDiskIsRefusedNamingTheFolder()
                  qPrintable(messenger.lastText()));
         QVERIFY(!dm.isWorkingOpen());
     }
-    const Run init = cli(QDir(disk.path()).absoluteFilePath(QStringLiteral("новая")), {QStringLiteral("init")});
+    const QString fresh = QDir(disk.path()).absoluteFilePath(QStringLiteral("новая"));
+    QVERIFY(QDir().mkpath(fresh));
+    const Run init = cli(fresh, {QStringLiteral("init")});
     QCOMPARE(init.code, 1);
     QVERIFY(init.err.contains(QStringLiteral("Недостаточно места на диске")));
 

@@ -130,6 +130,8 @@ private slots:
     void nothingNewer();
     void commands_data();
     void commands();
+    void installedProgram_data();
+    void installedProgram();
     void failedFile_data();
     void failedFile();
     void refusedDescription_data();
@@ -356,6 +358,69 @@ void TestUpdate::nothingNewer()
     QCOMPARE(m_messenger->texts(), QStringList({kAsk, kLatest}));
     QVERIFY(!m_server->wasRequested("/files/Data"));
     QCOMPARE(readFile(m_folder->file(QStringLiteral("data.txt"))), QByteArray("current"));
+}
+
+void TestUpdate::installedProgram_data()
+{
+    // Where the installed executable is (below a scratch folder), and whether the user may replace it.
+    QTest::addColumn<QString>("programFile");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("writable prefix") << QStringLiteral("prefix/bin/kestrivan-2tp") << false << true;
+    QTest::newRow("read-only prefix") << QStringLiteral("prefix/bin/kestrivan-2tp") << true << false;
+    QTest::newRow("folder gone") << QStringLiteral("gone/bin/kestrivan-2tp") << false << false;
+}
+
+// The data folder is not the executable's folder: Command 1 replaces the installed program when the user may, and
+// otherwise leaves it to its package, says so, and still puts the data files in place.
+void TestUpdate::installedProgram()
+{
+    QFETCH(QString, programFile);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, replaced);
+    // A portable copy replaces its own executable; an installed one the executable beside the running program.
+    QCOMPARE(Updater::programFileFor(QStringLiteral("/p/bin/"), QStringLiteral("/p/bin")), QStringLiteral("/p/bin/kestrivan-2tp"));
+    QCOMPARE(Updater::programFileFor(QStringLiteral("/home/u/data"), QStringLiteral("/usr/bin")), QStringLiteral("/usr/bin/kestrivan-2tp"));
+    QTemporaryDir scratch;
+    const QString program = QDir(scratch.path()).absoluteFilePath(programFile);
+    if (!programFile.startsWith(QLatin1String("gone")))
+        writeFile(program, "old");
+    const QString bin = QFileInfo(program).absolutePath();
+    if (readOnly) {
+        QFile::setPermissions(bin, QFile::ReadOwner | QFile::ExeOwner);
+        if (QFileInfo(bin).isWritable()) {
+            QFile::setPermissions(bin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QSKIP("this user may write a read-only folder");
+        }
+    }
+    FileVersions::record(m_dm->working(), ProgramFiles::programFile(), QString(), QStringLiteral("6.5.0.0"));
+    publish({{QStringLiteral("Program"), ProgramFiles::programFile(), QString(), QStringLiteral("6.6.0.0"), QStringLiteral("1"), "new"},
+             {QStringLiteral("Data"), QStringLiteral("data.txt"), QString(), QStringLiteral("2.0"), QStringLiteral("3"), "data"}});
+    m_messenger->script({true, true, false});
+
+    Updater::Config c = config();
+    c.programFile = program;
+    Updater updater(*m_dm, *m_messenger, c);
+    const Updater::Outcome outcome = updater.sB_UpdateProgramClick();
+    if (readOnly)
+        QFile::setPermissions(bin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(outcome, Updater::Outcome::Updated);
+    QCOMPARE(readFile(m_folder->file(QStringLiteral("data.txt"))), QByteArray("data"));
+    QVERIFY(!QFile::exists(m_folder->file(Updater::programExecutable())));
+    QCOMPARE(m_server->wasRequested("/files/Program"), replaced);
+    QCOMPARE(updater.programLeftToPackage(), !replaced);
+    QCOMPARE(FileVersions::recorded(m_dm->working(), ProgramFiles::programFile(), QString()).value_or(QString()),
+             replaced ? QStringLiteral("6.6.0.0") : QStringLiteral("6.5.0.0"));
+    if (replaced) {
+        QCOMPARE(m_messenger->texts(), QStringList({kAsk, kOffer, kRestart}));
+        QCOMPARE(readFile(program), QByteArray("new"));
+        QCOMPARE(readFile(program + QStringLiteral(".old")), QByteArray("old"));
+    } else {
+        QCOMPARE(m_messenger->texts(), QStringList({kAsk, Updater::programByPackageText(), kOffer, kRestart}));
+        QCOMPARE(QFile::exists(program), !programFile.startsWith(QLatin1String("gone")));
+        QVERIFY(!QFile::exists(program + QStringLiteral(".new")));
+    }
 }
 
 void TestUpdate::commands_data()

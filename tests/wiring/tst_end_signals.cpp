@@ -28,7 +28,7 @@ int runAsProgram(int argc, char **argv)
     TApplication app(argc, argv);
     StartupOptions options;
     options.splashMs = 0;
-    options.wire = wireCommands;
+    options.wire = [](TMF &mf) { wireCommands(mf); };
     options.beforeFirstShow = [=](TMF &mf) {
         // The organization manager is open (modal) when this runs.
         QTimer::singleShot(0, &mf, [=, &mf] {

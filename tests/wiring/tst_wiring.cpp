@@ -21,6 +21,7 @@
 #include "AnnualWastePage.h"
 #include "Sql.h"
 #include "TestFolder.h"
+#include "TZLBArchive.h"
 #include "WidgetMessenger.h"
 #include "Wiring.h"
 #include "ModalDriver.h"
@@ -39,8 +40,10 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -61,12 +64,12 @@ struct WiredWindow
     std::unique_ptr<TMF> mf;
     int quarterlyShown = 0;
 
-    explicit WiredWindow(const std::function<void(const QString &)> &prepare = {})
+    explicit WiredWindow(const std::function<void(const QString &)> &prepare = {}, const QString &openedArchive = {})
     {
         if (prepare)
             prepare(folder.path());
         mf = std::make_unique<TMF>(dm, messenger);
-        wireCommands(*mf);
+        wireCommands(*mf, openedArchive);
         mf->hooks().show2tpQ = [this] { ++quarterlyShown; };
         mf->createForms();
         mf->organizationManager()->show(); // the first showing opens the databases
@@ -102,6 +105,7 @@ private slots:
     void importFolderRefreshesQuarter_data();
     void importFolderRefreshesQuarter();
     void importChooserClosed();
+    void openedArchiveImportsOnceYearChosen();
     void closingHookKeepsEarlierOne();
     void backupAndRestoreFromTheServicePage();
     void objectManagerShowsRenameAtOnce();
@@ -397,6 +401,53 @@ void TestWiring::importChooserClosed()
     QVERIFY(w.messenger.texts().isEmpty());
     QCOMPARE(Sql::scalar(w.dm.working(), QStringLiteral("select count(*) from \"2TP_QUARTERS\" where ID_YEAR=?"), {year}).toInt(), 0);
     QCOMPARE(w.mf->currentYear(), year);
+}
+
+// The program started with a .kvn (the desktop's "open with"): nothing happens until a year is current; then the
+// import opens by itself, skips the choice of source, and the file dialog shows that archive selected.
+void TestWiring::openedArchiveImportsOnceYearChosen()
+{
+    QTemporaryDir sources;
+    const QString kvn = sources.filePath(QStringLiteral("квартал 1.kvn"));
+    {
+        QuarterReport report;
+        report.wasteFact = {wasteLine(1, 1)};
+        report.klotx = {klotxLine(1, 1, kCodeA)};
+        TZLBArchive a;
+        a.createArchive(kvn);
+        a.addStream(QStringLiteral("TableList.inf"), report.tableList());
+        a.addStream(QStringLiteral("waste_fact.xml"), report.xml(report.wasteFact));
+        a.addStream(QStringLiteral("klotx.xml"), report.xml(report.klotx));
+    }
+    WiredWindow w({}, kvn);
+    const int org = w.addOrganization(QStringLiteral("ООО Архив"));
+    w.messenger.script({true, true, true, true});
+    QStringList selected;
+    ModalDriver driver({on<QFileDialog>([&selected](QFileDialog *d) {
+                            selected = d->selectedFiles();
+                            static_cast<QDialog *>(d)->accept(); // the file dialog's own accept is protected
+                        }),
+                        on<TFormEditObjectsNV>([](TFormEditObjectsNV *f) { f->proceed(); }),
+                        on<TFormLog>([](TFormLog *l) { l->closeButton()->click(); })});
+
+    // An organization without a year: the import waits.
+    w.choose(org);
+    QTest::qWait(300);
+    QVERIFY(driver.seen.isEmpty());
+
+    const int year = w.addYear(org, 2016);
+    w.mf->markYear(year);
+    w.mf->selectYear();
+    QTRY_VERIFY_WITH_TIMEOUT(!driver.seen.isEmpty() && !QApplication::activeModalWidget(), 10000);
+    QCOMPARE(driver.seen.first(), QStringLiteral("QFileDialog"));
+    QCOMPARE(selected, QStringList{QFileInfo(kvn).absoluteFilePath()});
+    QVERIFY(!driver.seen.contains(QStringLiteral("TFormImport")));
+    QVERIFY(Sql::scalar(w.dm.working(), QStringLiteral("select count(*) from \"2TP_QUARTERS\" where ID_YEAR=?"), {year}).toInt() > 0);
+
+    // Once only: the next click asks for the source as always.
+    const int opened = int(driver.seen.size());
+    w.mf->button(Command::ImportXml)->click();
+    QCOMPARE(driver.seen.mid(opened), QStringList{QStringLiteral("TFormImport")});
 }
 
 // Wiring runs after other code may have set the closing hook; the import's own release must not replace it.

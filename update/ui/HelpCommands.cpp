@@ -2,6 +2,7 @@
 
 #include "Messenger.h"
 #include "ProgramFiles.h"
+#include "ProgramFolder.h"
 #include "TDM.h"
 #include "TFormAbout.h"
 #include "TFormGetReader.h"
@@ -9,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QDesktopServices>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -52,7 +54,11 @@ ManualOpener systemOpener()
 
 ManualResult sB_HelpClick(const QString &programFolder, Messenger &messenger, QWidget *parent, const ManualOpener &opener)
 {
-    const QString path = QDir(programFolder).absoluteFilePath(ProgramFiles::manualFile());
+    // A manual in the program folder (a portable copy, or one an update put there) comes before the installed one.
+    QString path = QDir(programFolder).absoluteFilePath(ProgramFiles::manualFile());
+    if (!QFile::exists(path))
+        path = QDir(ProgramFolder::installedDataFolder(QCoreApplication::applicationDirPath()))
+                   .absoluteFilePath(ProgramFiles::manualFile());
     if (!QFile::exists(path)) {
         messenger.error(QStringLiteral("Файл справки не найден."));
         return ManualResult::Missing;

@@ -28,12 +28,15 @@ Updater::Outcome sB_UpdateProgramClick(TDM &dm, Messenger &messenger, QWidget *p
         Running() { running = true; }
         ~Running() { running = false; }
     } guard;
-    Updater updater(dm, messenger, Updater::Config{dm.programFolder(), server, publicKeyPem});
+    Updater::Config config{dm.programFolder(), server, publicKeyPem};
+    config.programFile = Updater::programFileFor(dm.programFolder(), QCoreApplication::applicationDirPath());
+    Updater updater(dm, messenger, config);
     TFormUpdate form(&updater, parent);
     const Updater::Outcome outcome = updater.sB_UpdateProgramClick();
     if (outcome == Updater::Outcome::RestartRequested) {
         const QString folder = dm.programFolder();
-        if (QProcess::startDetached(QDir(folder).absoluteFilePath(Updater::programExecutable()), {}, folder))
+        // The same program folder again, whichever way this run found it.
+        if (QProcess::startDetached(config.programFile, {QStringLiteral("--dir"), folder}, folder))
             QCoreApplication::quit();
     }
     return outcome;
