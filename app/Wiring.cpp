@@ -123,6 +123,7 @@ void wireCommands(TMF &mf, const QString &openedArchive)
     wireRequisites(mf);
     wireUpdate(mf);
     wireImport(mf, openedArchive);
+    wireBackups(mf);
 
     // Reports: the readiness checks guard the selection themselves.
     const auto selection = [&mf] { return ReportCommands::Selection{mf.currentYear(), mf.currentObject()}; };

@@ -15,3 +15,5 @@ void wireRequisites(TMF &mf);
 void wireUpdate(TMF &mf);
 // "Импортировать из XML", and the import of the archive the program was started with.
 void wireImport(TMF &mf, const QString &openedArchive = QString());
+// "Резервная копия", "Восстановить из копии" and the automatic backup of the day at start-up.
+void wireBackups(TMF &mf);

@@ -256,6 +256,7 @@ CommandTable commandTable()
     registerImportCommands(table);
     registerReportCommands(table);
     registerObjectCommands(table);
+    registerBackupCommands(table);
     registerHelpCommand(table);
     return table;
 }

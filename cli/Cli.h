@@ -127,6 +127,7 @@ void registerWasteCommands(CommandTable &table);
 void registerImportCommands(CommandTable &table);
 void registerReportCommands(CommandTable &table);
 void registerObjectCommands(CommandTable &table);
+void registerBackupCommands(CommandTable &table);
 void registerHelpCommand(CommandTable &table);
 
 int run(int argc, char **argv);

@@ -116,7 +116,10 @@ int orgDelete(Context &c, const Args &args)
     TDM *dm = openOrganization(c, orgId);
     if (!dm)
         return Refused;
-    return OrganizationOps::remove(*dm, *c.messenger, orgId) ? Done : Cancelled;
+    if (OrganizationOps::remove(*dm, *c.messenger, orgId))
+        return Done;
+    // Not the question: the backup before the deletion failed.
+    return c.messenger->declined() ? Cancelled : Refused;
 }
 
 int years(Context &c, const Args &args)
@@ -234,7 +237,9 @@ int yearDelete(Context &c, const Args &args)
     TDM *dm = openYear(c, yearId);
     if (!dm)
         return Refused;
-    return YearOps::remove(*dm, *c.messenger, yearId) ? Done : Cancelled;
+    if (YearOps::remove(*dm, *c.messenger, yearId))
+        return Done;
+    return c.messenger->declined() ? Cancelled : Refused;
 }
 
 int objects(Context &c, const Args &args)

@@ -1,5 +1,6 @@
 #include "OrganizationOps.h"
 
+#include "Backups.h"
 #include "Messenger.h"
 #include "ProblemsQuestion.h"
 #include "Sql.h"
@@ -60,6 +61,9 @@ int add(TDM &dm, Messenger &messenger, const QString &name)
 bool remove(TDM &dm, Messenger &messenger, int orgId)
 {
     if (!messenger.confirm(QStringLiteral("Вы действительно хотите удалить выбранную организацию?")))
+        return false;
+    // What is deleted can only come back from a backup.
+    if (!Backups::beforeDeletion(dm, messenger))
         return false;
     const QSqlDatabase db = dm.working();
     Transaction transaction(db);

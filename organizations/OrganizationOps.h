@@ -27,8 +27,9 @@ bool exists(TDM &dm, int orgId);
 // (the last one of that name), or 0 when the name is empty or refused.
 int add(TDM &dm, Messenger &messenger, const QString &name);
 
-// Asks, then deletes the organization with its years, objects, objects of negative impact and waste rows,
-// all in one transaction. Its own waste list (GARBAGE) stays. False when the user cancelled.
+// Asks, makes the automatic backup, then deletes the organization with its years, objects, objects of negative
+// impact and waste rows, all in one transaction. Its own waste list (GARBAGE) stays. False when the user
+// cancelled or the backup failed (its message shown): nothing was deleted.
 bool remove(TDM &dm, Messenger &messenger, int orgId);
 
 std::optional<OrgRequisites> load(TDM &dm, int orgId);

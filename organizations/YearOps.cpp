@@ -1,5 +1,6 @@
 #include "YearOps.h"
 
+#include "Backups.h"
 #include "Messenger.h"
 #include "ProblemsQuestion.h"
 #include "Sql.h"
@@ -116,6 +117,9 @@ std::optional<int> add(TDM &dm, Messenger &messenger, int orgId, const QString &
 bool remove(TDM &dm, Messenger &messenger, int yearId)
 {
     if (!messenger.confirm(QStringLiteral("Удалить данные выбранного года?")))
+        return false;
+    // What is deleted can only come back from a backup.
+    if (!Backups::beforeDeletion(dm, messenger))
         return false;
     const QSqlDatabase db = dm.working();
     Transaction transaction(db);

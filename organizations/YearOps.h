@@ -34,8 +34,8 @@ int organizationOf(TDM &dm, int yearId);
 // object, all in one transaction. Returns the new year's id, or nothing when refused (the message was shown).
 std::optional<int> add(TDM &dm, Messenger &messenger, int orgId, const QString &yearText, bool copyRequisites);
 
-// Asks, then deletes the year with its waste rows, objects of negative impact and objects in one transaction.
-// False when the user cancelled.
+// Asks, makes the automatic backup, then deletes the year with its waste rows, objects of negative impact and
+// objects in one transaction. False when the user cancelled or the backup failed (its message shown).
 bool remove(TDM &dm, Messenger &messenger, int yearId);
 
 std::optional<YearRequisites> load(TDM &dm, int yearId);

@@ -140,6 +140,12 @@ const char *const *requiredServiceTables() { return kServiceTables; }
 ConnectState connectToBase(TDM &dm, Messenger &messenger)
 {
     dm.close();
+    // Checked before the first attach: on a full disk the engine dies instead of failing.
+    const QString shortage = dm.spaceShortage();
+    if (!shortage.isEmpty()) {
+        messenger.error(shortage);
+        return ConnectState::ConnectionFailed;
+    }
     try {
         dm.openWorking();
         installPendingService(dm, messenger);

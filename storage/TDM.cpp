@@ -1,6 +1,7 @@
 #include "TDM.h"
 
 #include "DbError.h"
+#include "DiskSpace.h"
 #include "ProgramFiles.h"
 #include "Sql.h"
 
@@ -39,6 +40,22 @@ void TDM::prepareEngine(const QString &programFolder)
     qputenv("FIREBIRD_LOCK", QFile::encodeName(lock));
 }
 
+QString TDM::lockFolder()
+{
+    const QString lock = qEnvironmentVariable("FIREBIRD_LOCK");
+    return lock.isEmpty() ? QStringLiteral("/tmp/firebird") : lock;
+}
+
+QString TDM::spaceShortage() const
+{
+    for (const QString &folder : {m_folder, lockFolder()}) {
+        const QString refusal = DiskSpace::shortage(folder, DiskSpace::reserveBytes);
+        if (!refusal.isEmpty())
+            return refusal;
+    }
+    return QString();
+}
+
 QString TDM::path(const QString &fileName) const
 {
     return QDir(m_folder).absoluteFilePath(fileName);
@@ -60,6 +77,9 @@ void TDM::open(QSqlDatabase &db, const QString &fileName)
     // The engine would happily create nothing here, but its message for a missing file is obscure.
     if (!QFileInfo(file).isFile())
         throw DbError(QStringLiteral("Файл базы данных не найден: %1").arg(QDir::toNativeSeparators(file)));
+    const QString shortage = spaceShortage();
+    if (!shortage.isEmpty())
+        throw DbError(shortage);
     db.setDatabaseName(file);
     db.setUserName(QStringLiteral("SYSDBA"));
     db.setPassword(QString());

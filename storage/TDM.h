@@ -32,9 +32,15 @@ public:
     const QString &referenceVersion() const { return m_referenceVersion; }
     void setReferenceVersion(const QString &version) { m_referenceVersion = version; }
 
+    // The refusal to show when the disk of the program folder or of the engine's lock folder is (nearly) full,
+    // else empty. The engine would die attaching there.
+    QString spaceShortage() const;
+
     // Points the embedded engine's lock folder into the program folder unless the environment names one:
     // every process using these databases must share it. Call before the first connection of the process.
     static void prepareEngine(const QString &programFolder);
+    // Where the engine of this process keeps its lock files.
+    static QString lockFolder();
 
 private:
     void open(QSqlDatabase &db, const QString &fileName);

@@ -7,7 +7,7 @@ namespace {
 
 using RibbonIcons::Glyph;
 
-enum class Base { Building, Calendar, Table, Document, Folder, Globe, Pin, Info, Gear, Arrows, Question, Door, Tray };
+enum class Base { Building, Calendar, Table, Document, Folder, Globe, Pin, Info, Gear, Arrows, Question, Door, Tray, Database };
 enum class Badge { None, Plus, Cross, Pencil, Check, Broom, Back };
 
 const QColor kInk(0x33, 0x3d, 0x4a);
@@ -47,6 +47,8 @@ Look lookOf(Glyph glyph)
     case Glyph::Help: return {Base::Question, Badge::None, QColor(0x3a, 0x6e, 0xb4), {}};
     case Glyph::WebSite: return {Base::Globe, Badge::None, QColor(0x2e, 0x8b, 0x57), {}};
     case Glyph::Exit: return {Base::Door, Badge::None, QColor(0x8a, 0x5a, 0x2e), {}};
+    case Glyph::Backup: return {Base::Database, Badge::Plus, QColor(0x6a, 0x72, 0x7c), {}};
+    case Glyph::Restore: return {Base::Database, Badge::Back, QColor(0x6a, 0x72, 0x7c), {}};
     }
     return {Base::Info, Badge::None, kInk, {}};
 }
@@ -196,6 +198,20 @@ void drawBase(QPainter &p, const Look &look)
         p.drawPolygon(QPolygonF({QPointF(10, 29), QPointF(3, 21), QPointF(12, 20)}));
         break;
     }
+    case Base::Database:
+        // Three stacked discs.
+        p.setBrush(light);
+        for (int i = 2; i >= 0; --i) {
+            const double top = 5 + i * 7;
+            QPainterPath disc;
+            disc.moveTo(5, top + 3);
+            disc.lineTo(5, top + 9);
+            disc.arcTo(QRectF(5, top + 6, 20, 6), 180, 180);
+            disc.lineTo(25, top + 3);
+            p.drawPath(disc);
+            p.drawEllipse(QRectF(5, top, 20, 6));
+        }
+        break;
     case Base::Door:
         p.setBrush(light);
         p.drawRect(QRectF(7, 3, 16, 26));

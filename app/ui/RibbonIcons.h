@@ -10,7 +10,7 @@ enum class Glyph {
     Organizations, EditOrganization, AddYear, DeleteYear, ChooseYear, EditYear,
     BuildTable, ImportXml, AddWaste, DeleteWaste, ClearTable, CarryOver,
     Excel, ReportFolder, Xml, Portal, ObjectManager, ChooseObject,
-    About, Settings, Update, Help, WebSite, Exit
+    About, Settings, Update, Help, WebSite, Exit, Backup, Restore
 };
 
 QIcon icon(Glyph glyph);

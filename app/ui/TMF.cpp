@@ -240,6 +240,11 @@ void TMF::buildRibbon()
     addCommandButton(g, Command::Help, QStringLiteral("Справка"), Glyph::Help);
     addCommandButton(g, Command::WebSite, QStringLiteral("Открыть сайт\r\nKestrivan"), Glyph::WebSite,
                      QStringLiteral("Открыть сайт Kestrivan"));
+    g = m_ribbon->addGroup(serviceTab, QStringLiteral("Резервные копии"));
+    addCommandButton(g, Command::Backup, QStringLiteral("Резервная копия"), Glyph::Backup,
+                     QStringLiteral("Сохранить копию баз данных"));
+    addCommandButton(g, Command::Restore, QStringLiteral("Восстановить из копии"), Glyph::Restore,
+                     QStringLiteral("Вернуть данные всех организаций к состоянию резервной копии"));
 
     for (int tab = appTab; tab <= serviceTab; ++tab)
         m_ribbon->finishTab(tab);

@@ -45,7 +45,8 @@ public:
         BuildAnnual, ImportXml, AddWasteQuarter, DeleteWasteQuarter, ClearQuarter,
         AddWaste, DeleteWaste, ClearAnnual, CarryOver,
         ExportExcel, OpenReportFolder, ExportXml, ReportingPortal, ObjectManager, ChooseObject,
-        About, Settings, Update, Help, WebSite, Exit
+        About, Settings, Update, Help, WebSite, Exit,
+        Backup, Restore
     };
     // What a command needs before it runs; a missing selection shows the guard message instead.
     enum class Needs { Nothing, Organization, Year };

@@ -1,6 +1,7 @@
 #include "DatabaseCreator.h"
 
 #include "DbError.h"
+#include "DiskSpace.h"
 #include "ProgramFiles.h"
 #include "Sql.h"
 #include "TDM.h"
@@ -156,6 +157,12 @@ Result createMissing(const QString &folder)
     Result result;
     QDir().mkpath(folder);
     TDM::prepareEngine(folder);
+    // Creating attaches too: on a full disk the engine dies instead of failing.
+    for (const QString &where : {folder, TDM::lockFolder()}) {
+        const QString shortage = DiskSpace::shortage(where, DiskSpace::reserveBytes);
+        if (!shortage.isEmpty())
+            return {false, shortage, {}};
+    }
     const QString dataPath = QDir(folder).absoluteFilePath(ProgramFiles::dataFile());
     const QString servicePath = QDir(folder).absoluteFilePath(ProgramFiles::serviceFile());
     QString current;

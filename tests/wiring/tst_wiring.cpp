@@ -1,3 +1,4 @@
+#include "Backups.h"
 #include "ImportFixture.h"
 #include "OrganizationOps.h"
 #include "ProgramFiles.h"
@@ -13,6 +14,7 @@
 #include "TFormObjects.h"
 #include "TFormOrg.h"
 #include "TFormOrgYear.h"
+#include "TFormRestore.h"
 #include "TMF.h"
 #include "TPathDialog.h"
 #include "AnnualGridModel.h"
@@ -20,6 +22,7 @@
 #include "Sql.h"
 #include "TestFolder.h"
 #include "TZLBArchive.h"
+#include "WidgetMessenger.h"
 #include "Wiring.h"
 #include "ModalDriver.h"
 #include "YearOps.h"
@@ -28,6 +31,9 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QTreeWidget>
 #include <QPointer>
 #include <QTableWidget>
 #include <QApplication>
@@ -101,6 +107,7 @@ private slots:
     void importChooserClosed();
     void openedArchiveImportsOnceYearChosen();
     void closingHookKeepsEarlierOne();
+    void backupAndRestoreFromTheServicePage();
     void objectManagerShowsRenameAtOnce();
 };
 
@@ -456,6 +463,66 @@ void TestWiring::closingHookKeepsEarlierOne()
     QVERIFY(mf.hooks().closing);
     mf.hooks().closing();
     QCOMPARE(earlier, 1);
+}
+
+void TestWiring::backupAndRestoreFromTheServicePage()
+{
+    // Real message boxes this time: the notice and the restore question are answered on their own buttons.
+    TestFolder folder;
+    TDM dm(folder.path());
+    WidgetMessenger messenger;
+    TMF mf(dm, messenger);
+    messenger.setParent(&mf);
+    wireCommands(mf);
+    mf.createForms();
+    mf.organizationManager()->show();
+    // The first start of the day leaves an automatic backup.
+    QTRY_COMPARE(Backups::list(folder.path()).size(), 1);
+    QCOMPARE(Backups::list(folder.path()).first().kind, Backups::Kind::Automatic);
+
+    ScriptedMessenger quiet(true);
+    const int kept = OrganizationOps::add(dm, quiet, QStringLiteral("ООО Было"));
+    mf.organizationManager()->reload(kept);
+    mf.organizationManager()->chooseButton()->click();
+    QCOMPARE(mf.currentOrganization(), kept);
+
+    {
+        ModalDriver driver({answer(QStringLiteral("Резервная копия создана:"), QStringLiteral("OK"))});
+        mf.button(Command::Backup)->click();
+        QCOMPARE(driver.seen.size(), 1);
+        const QList<Backups::Entry> made = Backups::list(folder.path());
+        QCOMPARE(made.size(), 2);
+        QCOMPARE(made.last().kind, Backups::Kind::Manual);
+        QCOMPARE(driver.seen.first(), QStringLiteral("Резервная копия создана:\n") + QDir::toNativeSeparators(made.last().path));
+    }
+
+    OrganizationOps::add(dm, quiet, QStringLiteral("ООО Позже"));
+    QStringList listed;
+    QStringList managerList;
+    {
+        ModalDriver driver({on<TFormRestore>([&listed](TFormRestore *f) {
+                                for (int i = 0; i < f->list()->topLevelItemCount(); ++i)
+                                    listed << f->list()->topLevelItem(i)->text(1);
+                                f->restoreButton()->click(); // the newest is chosen
+                            }),
+                            answer(QStringLiteral("Восстановить данные из резервной копии"), QStringLiteral("OK")),
+                            on<TFormChooseOrg>([&managerList](TFormChooseOrg *f) {
+                                for (int i = 0; i < f->list()->count(); ++i)
+                                    managerList << f->list()->item(i)->text();
+                                f->closeButton()->click();
+                            })});
+        mf.button(Command::Restore)->click();
+        QCOMPARE(driver.seen.size(), 3);
+        QCOMPARE(driver.seen.at(0), QStringLiteral("TFormRestore"));
+        QVERIFY(driver.seen.at(1).contains(QStringLiteral("Все организации вернутся к состоянию на момент создания копии")));
+        QCOMPARE(driver.seen.at(2), QStringLiteral("TFormChooseOrg"));
+    }
+    QCOMPARE(listed, (QStringList{QStringLiteral("ручная"), QStringLiteral("автоматическая")}));
+    QCOMPARE(managerList, QStringList{QStringLiteral("ООО Было")});
+    QCOMPARE(mf.currentOrganization(), -1);
+    QVERIFY(dm.isOpen());
+    QVERIFY(!mf.isEnding());
+    QCOMPARE(Backups::list(folder.path()).last().kind, Backups::Kind::BeforeRestore);
 }
 
 void TestWiring::objectManagerShowsRenameAtOnce()
