@@ -134,4 +134,5 @@ void wireCommands(TMF &mf)
 
     wireObjectCommands(mf);
     wireWasteWindows(mf);
+    wireReconciliation(mf);
 }

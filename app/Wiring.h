@@ -12,3 +12,5 @@ void wireRequisites(TMF &mf);
 void wireUpdate(TMF &mf);
 // "Импортировать из XML".
 void wireImport(TMF &mf);
+// "Сверка".
+void wireReconciliation(TMF &mf);
