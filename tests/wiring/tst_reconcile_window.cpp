@@ -14,6 +14,7 @@
 #include "YearOps.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -183,6 +184,13 @@ void TestReconcileWindow::listFindAndExport()
     QCOMPARE(mf.findChildren<ReconciliationWindow *>().size(), 1);
     QCOMPARE(window->tree()->topLevelItemCount(), 1);
     window->close();
+
+    // The XML command of the window asks before going on; Cancel writes nothing.
+    mf.setCurrentObject(objectA);
+    messenger.clear();
+    mf.runCommand(Command::ExportXml);
+    QCOMPARE(messenger.texts(), QStringList{Reconciliation::question()});
+    QVERIFY(!QDir(folder.file(u"Отчеты"_s)).exists());
 }
 
 QTEST_MAIN(TestReconcileWindow)
