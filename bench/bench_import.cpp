@@ -16,6 +16,8 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include <ctime>
+
 namespace {
 
 // Time spent from one stage of the import to the next, summed over the runs.
@@ -31,24 +33,36 @@ public:
             m_order << stage;
         m_stage = stage;
         m_timer.start();
+        m_cpuStart = cpuMs();
     }
     void finish()
     {
-        if (!m_stage.isEmpty())
+        if (!m_stage.isEmpty()) {
             m_total[m_stage] += m_timer.nsecsElapsed() / 1e6;
+            m_cpu[m_stage] += cpuMs() - m_cpuStart;
+        }
         m_stage.clear();
+    }
+    // Processor time of the whole process (the engine's threads included).
+    static double cpuMs()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
     }
     void print(int runs) const
     {
         for (const QString &stage : m_order)
             if (m_total.contains(stage))
-                QTextStream(stdout) << "  " << stage << ": " << QString::number(m_total.value(stage) / runs, 'f', 1) << " ms\n";
+                QTextStream(stdout) << "  " << stage << ": " << QString::number(m_total.value(stage) / runs, 'f', 1) << " ms (processor "
+                                    << QString::number(m_cpu.value(stage) / runs, 'f', 1) << " ms)\n";
     }
 
 private:
     QString m_stage;
     QStringList m_order;
-    QHash<QString, double> m_total;
+    QHash<QString, double> m_total, m_cpu;
+    double m_cpuStart = 0;
     QElapsedTimer m_timer;
 };
 

@@ -155,7 +155,6 @@ int import(Context &c, const Args &args)
     case ImportResult::Outcome::Imported:
         for (const QString &line : result.log)
             *c.out << line << '\n';
-        QuarterImport::saveImportLog(c.folder, result.log);
         return Done;
     case ImportResult::Outcome::Cancelled:
         return Cancelled;

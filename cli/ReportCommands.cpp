@@ -1,6 +1,7 @@
 #include "Cli.h"
 
 #include "ReportCommands.h"
+#include "ReportFolders.h"
 #include "ScriptedDesktop.h"
 #include "TDM.h"
 #include "YearOps.h"
@@ -61,12 +62,13 @@ int reportXlsx(Context &c, const Args &args)
     ReportCommands::WorkbookTarget target;
     if (args.has(QStringLiteral("--out"))) {
         target.defaultFolder = false;
-        target.path = QDir().absoluteFilePath(args.option(QStringLiteral("--out")));
+        target.path = ReportFolders::withWorkbookSuffix(QDir().absoluteFilePath(args.option(QStringLiteral("--out"))));
     }
     const std::optional<QString> path = ReportCommands::writeWorkbook(*dm, *c.messenger, yearId, objectId, target);
     if (!path)
         return c.messenger->declined() ? Cancelled : Refused;
     *c.out << *path << '\n';
+    c.messenger->notice(ReportCommands::textE3());
     return Done;
 }
 

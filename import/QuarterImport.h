@@ -27,8 +27,11 @@ struct ImportResult
         Refused    // an error was shown; nothing changed
     };
     Outcome outcome = Outcome::Refused;
-    // One line per converted FKKO code, for the information window and ImportLog.txt.
+    // For the information window and ImportLog.txt: one line per converted FKKO code, then one line per record
+    // whose values were out of range (stored as the rules of the waste row say).
     QStringList log;
+    // What ImportLog.txt gets before `log`: date, source, counts.
+    QStringList heading;
 };
 
 // Import of a quarterly report into the quarterly table: from a folder holding TableList.inf, waste_fact.xml and
@@ -49,11 +52,9 @@ public:
     // Opens `fileName` in `archive` (closing what it held) and leaves it open afterwards.
     ImportResult importFromArchive(const ImportTarget &target, TZLBArchive &archive, const QString &fileName);
 
-    // The member at registry `index` as text from Windows-1251; -1 gives an empty text. Throws ImportError.
-    static QString memberText(TZLBArchive &archive, int index);
-
-    // "ImportLog.txt" in the program folder, replaced; nothing is written for an empty log.
-    static void saveImportLog(const QString &programFolder, const QStringList &lines);
+    // Appends the heading and the lines of a completed import to "ImportLog.txt" in the program folder (newest
+    // last), as UTF-8 lines ending in CR LF. False when the file cannot be written.
+    static bool appendImportLog(const QString &programFolder, const ImportResult &result);
     static QString importLogFile() { return QStringLiteral("ImportLog.txt"); }
 
 private:

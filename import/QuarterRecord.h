@@ -1,21 +1,32 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
+#include <QXmlStreamAttributes>
 
 #include <optional>
 
-// One ROW element of a quarterly XML file: its attributes as text and where it stands in the file.
+// One ROW element of a quarterly XML file: its attributes as the reader gave them and where it stands in the
+// file. Records are read one at a time; a record is valid until the next one is read.
 struct QuarterRecord
 {
     int number = 0; // 1-based, in document order
     qint64 line = 0;
     qint64 column = 0;
-    QHash<QString, QString> attributes;
+    QXmlStreamAttributes attributes;
 
+    // A missing attribute is no value; an empty one is an empty text.
+    std::optional<QString> value(QLatin1StringView name) const
+    {
+        for (const QXmlStreamAttribute &a : attributes)
+            if (a.qualifiedName() == name)
+                return a.value().toString();
+        return std::nullopt;
+    }
     std::optional<QString> value(const QString &name) const
     {
-        const auto it = attributes.constFind(name);
-        return it == attributes.cend() ? std::nullopt : std::optional<QString>(*it);
+        for (const QXmlStreamAttribute &a : attributes)
+            if (a.qualifiedName() == name)
+                return a.value().toString();
+        return std::nullopt;
     }
 };

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <zlib.h>
+
 using namespace ZLBFormat;
 
 namespace {
@@ -25,6 +27,7 @@ const QString kExists = QStringLiteral("File already exists");
 const QString kExistsName = QStringLiteral("File already exists - ");
 const QString kAlreadyInArchive = QStringLiteral("%1 already exists in the archive");
 const QString kNoDestination = QStringLiteral("Unable to create destination path");
+const QString kTooManyFiles = QStringLiteral("Too many files in archive (%1)");
 
 int zlibLevel(TZLBArchive::CompressionLevel level)
 {
@@ -146,29 +149,48 @@ void TZLBArchive::readRegistry(QIODevice &device)
     m_trailer = TZLBArchiveRec::fromBytes(trailer.constData());
 
     // The CRC only proves that the file is as its writer left it, not that the writer told the truth.
+    if (m_trailer.fileCount > maxFileCount) {
+        const qint32 count = m_trailer.fileCount;
+        closeArchive();
+        throw ZLBError(kListUnreadable, kTooManyFiles.arg(count));
+    }
     const qint64 region = size - trailerSize - qint64(m_trailer.archiveSize);
     const qint64 wanted = qint64(m_trailer.fileCount) * recordSize;
     bool ok = m_trailer.fileCount >= 0 && m_trailer.archiveSize >= 0 && region >= 0
               && wanted <= (m_trailer.compressedRegistry ? region * maxInflateRatio : region)
               && device.seek(m_trailer.archiveSize);
-    QByteArray records;
+    // Records are taken as they come; only an incomplete one is held between pieces.
+    QByteArray pending;
+    qint64 done = 0;
+    auto take = [&](const QByteArray &piece) {
+        pending += piece;
+        done += piece.size();
+        qsizetype at = 0;
+        for (; ok && pending.size() - at >= recordSize; at += recordSize) {
+            const TZLBFileRec r = TZLBFileRec::fromBytes(pending.constData() + at);
+            const qint64 end = qint64(r.start) + (r.status == fsStored ? qint64(r.osize) : qint64(r.csize));
+            ok = r.start >= 0 && r.csize >= 0 && r.osize >= 0 && qint64(r.start) + r.csize <= m_trailer.archiveSize
+                 && end <= m_trailer.archiveSize
+                 && (r.status == fsStored || qint64(r.osize) <= std::max<qint64>(r.csize, 1) * maxInflateRatio);
+            m_registry.append(r);
+        }
+        pending.remove(0, at);
+    };
     if (ok && m_trailer.compressedRegistry) {
         ok = inflateFrom(device, region, wanted, [&](const QByteArray &piece) {
-            records += piece;
-            progress(ZLBEvents::Stage::Opening, QStringLiteral("Extracting archive registry"), records.size(), wanted);
-        });
+            take(piece);
+            progress(ZLBEvents::Stage::Opening, QStringLiteral("Extracting archive registry"), done, wanted);
+        }) && ok;
     } else if (ok) {
-        records = device.read(wanted);
-        ok = records.size() == wanted;
+        while (ok && done < wanted) {
+            const QByteArray piece = device.read(std::min<qint64>(pieceSize, wanted - done));
+            if (piece.isEmpty())
+                ok = false;
+            else
+                take(piece);
+        }
     }
-    for (qint64 at = 0; ok && at < wanted; at += recordSize) {
-        const TZLBFileRec r = TZLBFileRec::fromBytes(records.constData() + at);
-        const qint64 end = qint64(r.start) + (r.status == fsStored ? qint64(r.osize) : qint64(r.csize));
-        ok = r.start >= 0 && r.csize >= 0 && r.osize >= 0 && qint64(r.start) + r.csize <= m_trailer.archiveSize
-             && end <= m_trailer.archiveSize
-             && (r.status == fsStored || qint64(r.osize) <= std::max<qint64>(r.csize, 1) * maxInflateRatio);
-        m_registry.append(r);
-    }
+    ok = ok && done == wanted && pending.isEmpty();
     if (!ok) {
         closeArchive();
         throw ZLBError(kListUnreadable);
@@ -249,6 +271,108 @@ QByteArray TZLBArchive::extractBytes(int index)
     buffer.open(QIODevice::WriteOnly);
     extract(index, buffer);
     return data;
+}
+
+namespace {
+
+// Inflates (or copies, for a stored member) as the reader asks, in pieces of at most 4096 input bytes.
+class MemberDevice : public QIODevice
+{
+public:
+    MemberDevice(std::unique_ptr<QFile> file, QIODevice *source, const ZLBFormat::TZLBFileRec &rec, int index)
+        : m_file(std::move(file)), m_source(source), m_rec(rec), m_index(index), m_available(rec.csize)
+    {
+        m_ok = m_source->seek(rec.start) && (rec.status == fsStored || inflateInit2(&m_zs, 15) == Z_OK);
+        m_inflating = m_ok && rec.status != fsStored;
+        open(QIODevice::ReadOnly);
+    }
+    ~MemberDevice() override
+    {
+        if (m_inflating)
+            inflateEnd(&m_zs);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 room = std::min<qint64>(maxSize, qint64(m_rec.osize) - m_produced);
+        if (!m_ok)
+            return failed();
+        if (room <= 0)
+            return m_produced == m_rec.osize ? 0 : failed();
+        if (m_rec.status == fsStored) {
+            const qint64 got = m_source->read(data, room);
+            if (got <= 0)
+                return failed();
+            m_produced += got;
+            return got;
+        }
+        m_zs.next_out = reinterpret_cast<Bytef *>(data);
+        m_zs.avail_out = uInt(std::min<qint64>(room, 1 << 30));
+        const uInt before = m_zs.avail_out;
+        while (m_zs.avail_out > 0 && !m_ended) {
+            if (m_zs.avail_in == 0) {
+                if (m_available <= 0)
+                    return failed();
+                m_input = m_source->read(std::min<qint64>(pieceSize, m_available));
+                if (m_input.isEmpty())
+                    return failed();
+                m_available -= m_input.size();
+                m_zs.next_in = reinterpret_cast<Bytef *>(m_input.data());
+                m_zs.avail_in = uInt(m_input.size());
+            }
+            const int rc = inflate(&m_zs, Z_NO_FLUSH);
+            if (rc == Z_STREAM_END)
+                m_ended = true;
+            else if (rc != Z_OK && !(rc == Z_BUF_ERROR && m_zs.avail_in == 0))
+                return failed();
+        }
+        const qint64 got = qint64(before - m_zs.avail_out);
+        m_produced += got;
+        // A stream that ends before `osize` bytes is as damaged as one that does not inflate.
+        if (got == 0 && m_ended)
+            return failed();
+        return got;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    qint64 failed()
+    {
+        m_ok = false;
+        setErrorString(QStringLiteral("File (%1) is corrupt").arg(m_index));
+        return -1;
+    }
+
+    std::unique_ptr<QFile> m_file;
+    QIODevice *m_source;
+    ZLBFormat::TZLBFileRec m_rec;
+    int m_index;
+    qint64 m_available;
+    qint64 m_produced = 0;
+    z_stream m_zs{};
+    QByteArray m_input;
+    bool m_ok = true;
+    bool m_inflating = false;
+    bool m_ended = false;
+};
+
+} // namespace
+
+std::unique_ptr<QIODevice> TZLBArchive::openMember(int index)
+{
+    ensureOpen();
+    const TZLBFileRec r = fileItem(index);
+    std::unique_ptr<QFile> file;
+    QIODevice *source = m_stream;
+    if (!source) {
+        file = std::make_unique<QFile>(m_fileName);
+        if (!file->open(QIODevice::ReadOnly))
+            throw ZLBError(kUnableToOpen.arg(m_fileName));
+        source = file.get();
+    }
+    return std::make_unique<MemberDevice>(std::move(file), source, r, index);
 }
 
 void TZLBArchive::extractFileByIndex(int index, const QString &target)

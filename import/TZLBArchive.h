@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QIODevice;
 
 // A ZLB archive: members (zlib streams or raw bytes) one after another, then the registry of 532-byte records
@@ -25,6 +27,10 @@ public:
 
     // TFileCompressionLevel; zlib levels 0, 1, -1 and 9.
     enum CompressionLevel : quint8 { fcNone = 0, fcFastest = 1, fcDefault = 2, fcMaximum = 3 };
+
+    // More registry records than this are refused ("Unable to read archive file list", detail "Too many files in
+    // archive (%d)") before the registry is read: each costs 532 bytes to inflate and a record in memory.
+    static constexpr qint32 maxFileCount = 65536;
 
     TZLBArchive();
     ~TZLBArchive();
@@ -65,6 +71,10 @@ public:
     // Writes the member's uncompressed bytes to `out`.
     void extract(int index, QIODevice &out);
     QByteArray extractBytes(int index);
+    // The member's uncompressed bytes as a sequential read-only device that inflates as it is read, never more
+    // than the record's `osize` bytes. A damaged member makes a read fail (-1) with "File (%d) is corrupt".
+    // The device holds the archive file open until it is destroyed; the archive must outlive it.
+    std::unique_ptr<QIODevice> openMember(int index);
     // Writes the member into a file; an existing file is overwritten.
     void extractFileByIndex(int index, const QString &target);
     void extractFileByName(const QString &name, const QString &target);

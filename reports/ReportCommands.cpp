@@ -170,7 +170,7 @@ std::optional<QString> defaultWorkbookPath(TDM &dm, int yearId)
     if (!org)
         return std::nullopt;
     return QDir(ReportFolders::yearFolder(dm.programFolder(), org->inn, org->kpp, year->year))
-        .absoluteFilePath(ReportFolders::workbookFileName(org->inn, org->kpp, year->okato));
+        .absoluteFilePath(ReportFolders::workbookFileName(org->inn, org->kpp, year->okato, year->orgId));
 }
 
 std::optional<QString> writeWorkbook(TDM &dm, Messenger &messenger, int yearId, int objectId,
@@ -190,7 +190,7 @@ std::optional<QString> writeWorkbook(TDM &dm, Messenger &messenger, int yearId, 
                 return std::nullopt;
             }
             path = QDir(folder).absoluteFilePath(
-                ReportFolders::workbookFileName(data->org.inn, data->org.kpp, data->year.okato));
+                ReportFolders::workbookFileName(data->org.inn, data->org.kpp, data->year.okato, data->org.id));
             // The old file is kept until a complete new one takes its place.
             if (QFileInfo::exists(path) && !messenger.confirm(textE1()))
                 return std::nullopt;
@@ -236,14 +236,12 @@ void sRB_exportToExcelClick(TDM &dm, Messenger &messenger, const Selection &sele
         QString start = ReportFolders::existingYearFolder(dm.programFolder(), org->inn, org->kpp, year->year);
         if (start.isEmpty())
             start = dm.programFolder();
-        QString chosen =
-            desktop.saveFileName(QDir(start).absoluteFilePath(ReportFolders::proposedWorkbookName(org->inn, org->kpp)));
+        const QString chosen = desktop.saveFileName(
+            QDir(start).absoluteFilePath(ReportFolders::proposedWorkbookName(org->inn, org->kpp, year->orgId)));
         if (chosen.isEmpty())
             return;
-        if (QFileInfo(chosen).suffix().isEmpty())
-            chosen += QStringLiteral(".xlsx");
         target.defaultFolder = false;
-        target.path = chosen;
+        target.path = ReportFolders::withWorkbookSuffix(chosen);
     }
     const std::optional<QString> path = writeWorkbook(dm, messenger, selection.yearId, selection.objectId, target);
     if (!path)

@@ -121,15 +121,33 @@ QString xmlFileName(const QString &yearOkato, const QString &shortName, int year
     return head + namePart(name, QStringLiteral("Без названия")) + tail;
 }
 
-QString workbookFileName(const QString &inn, const QString &kpp, const QString &yearOkato)
+namespace {
+
+// " (код N)" when the INN or KPP had to be cleaned or replaced for the name: other organizations may come out the
+// same, and the organization's id keeps their files apart.
+QString organizationMark(const QString &inn, const QString &kpp, int orgId)
 {
-    return innPart(inn) + QLatin1Char('-') + kppPart(kpp) + QLatin1Char('-') + okatoPart(yearOkato)
-           + QStringLiteral(".xlsx");
+    if (innPart(inn) == inn && kppPart(kpp) == kpp)
+        return QString();
+    return QStringLiteral(" (код %1)").arg(orgId);
 }
 
-QString proposedWorkbookName(const QString &inn, const QString &kpp)
+} // namespace
+
+QString workbookFileName(const QString &inn, const QString &kpp, const QString &yearOkato, int orgId)
 {
-    return innPart(inn) + QLatin1Char('-') + kppPart(kpp) + QStringLiteral(".xlsx");
+    return innPart(inn) + QLatin1Char('-') + kppPart(kpp) + QLatin1Char('-') + okatoPart(yearOkato)
+           + organizationMark(inn, kpp, orgId) + QStringLiteral(".xlsx");
+}
+
+QString proposedWorkbookName(const QString &inn, const QString &kpp, int orgId)
+{
+    return innPart(inn) + QLatin1Char('-') + kppPart(kpp) + organizationMark(inn, kpp, orgId) + QStringLiteral(".xlsx");
+}
+
+QString withWorkbookSuffix(const QString &path)
+{
+    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".xlsx") : path;
 }
 
 QString newFolderPath(const QString &parent)

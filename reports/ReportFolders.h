@@ -32,9 +32,14 @@ bool isInsideTree(const QString &programFolder, const QString &path);
 // "77_2тпо_Ромашка_2016_год_05-03-2017_14-07-09.xml"
 QString xmlFileName(const QString &yearOkato, const QString &shortName, int year, const QDateTime &stamp);
 
-// Workbook in the default folder: "I-K-O.xlsx"; the name proposed by "Сохранить как...": "I-K.xlsx".
-QString workbookFileName(const QString &inn, const QString &kpp, const QString &yearOkato);
-QString proposedWorkbookName(const QString &inn, const QString &kpp);
+// Workbook in the default folder: "I-K-O.xlsx"; the name proposed by "Сохранить как...": "I-K.xlsx". When the INN
+// or KPP is not itself a name part (empty, or cleaned), the organization's id follows: "Без ИНН-Без КПП-Без ОКАТО
+// (код 7).xlsx", so organizations without usable INN and KPP never share a file.
+QString workbookFileName(const QString &inn, const QString &kpp, const QString &yearOkato, int orgId);
+QString proposedWorkbookName(const QString &inn, const QString &kpp, int orgId);
+
+// A chosen workbook name without an extension gets ".xlsx"; one with an extension is kept as typed.
+QString withWorkbookSuffix(const QString &path);
 
 // The folder the chooser's "Новая папка" creates under `parent`: "Новая папка 1", "Новая папка 2", ... the first
 // name not taken by a folder.

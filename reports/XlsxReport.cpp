@@ -1,15 +1,21 @@
 #include "XlsxReport.h"
 
+#include "CellWrap.h"
 #include "ReportText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QMap>
 
 #include <xlsxwriter.h>
 
 #include <cstdio>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace XlsxReport {
 
@@ -19,6 +25,7 @@ namespace {
 constexpr int kGraphOfColumn[19] = {0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 0, 8, 9, 10, 11, 0, 13, 14, 0};
 constexpr int kFirstGraphColumn = 4; // E
 constexpr int kLastGraphColumn = 18; // S
+constexpr double kNameColumnWidth = 40; // B of the form's table, in characters
 
 QString columnName(int col)
 {
@@ -148,12 +155,72 @@ lxw_format *makeFormat(Book &book, const char *font, double size, bool bold = fa
 
 const char *const kFont = "Arial Cyr";
 
+// Column widths and row heights of one sheet. Rows keep the default height unless a wrapped text needs more.
+class SheetGrid
+{
+public:
+    SheetGrid(Book &book, lxw_worksheet *sheet) : m_book(book), m_sheet(sheet) {}
+
+    void columns(int first, int last, double characters)
+    {
+        for (int c = first; c <= last; ++c)
+            m_widths[c] = characters;
+        m_book.check(worksheet_set_column(m_sheet, lxw_col_t(first), lxw_col_t(last), characters, nullptr));
+    }
+    void row(int row, double points) { m_heights[row] = points; }
+
+    // Merges `range` with `value` and makes its rows together tall enough for the text wrapped in it.
+    void merge(const char *range, const QString &value, lxw_format *f)
+    {
+        m_book.merge(m_sheet, range, value, f);
+        const QByteArray r(range);
+        const int colon = r.indexOf(':');
+        const QByteArray a = r.left(colon), b = r.mid(colon + 1);
+        fit(int(lxw_name_to_row(a.constData())), int(lxw_name_to_row(b.constData())),
+            int(lxw_name_to_col(a.constData())), int(lxw_name_to_col(b.constData())), value, f);
+    }
+    // Writes the heights that differ from the default.
+    void apply()
+    {
+        for (auto it = m_heights.cbegin(); it != m_heights.cend(); ++it)
+            m_book.check(worksheet_set_row(m_sheet, lxw_row_t(it.key()), it.value(), nullptr));
+    }
+
+private:
+    double height(int row) const { return m_heights.value(row, LXW_DEF_ROW_HEIGHT); }
+
+    void fit(int firstRow, int lastRow, int firstCol, int lastCol, const QString &value, const lxw_format *f)
+    {
+        if (!f || !f->text_wrap || value.isEmpty())
+            return;
+        double width = 0;
+        for (int c = firstCol; c <= lastCol; ++c)
+            width += CellWrap::columnPoints(m_widths.value(c, LXW_DEF_COL_WIDTH));
+        const double needed =
+            CellWrap::rowHeight(CellWrap::lineCount(value, width, f->font_size, f->bold), f->font_size);
+        double have = 0;
+        for (int r = firstRow; r <= lastRow; ++r)
+            have += height(r);
+        if (needed > have)
+            m_heights[lastRow] = std::min(CellWrap::kMaxRowHeight, height(lastRow) + needed - have);
+    }
+
+    Book &m_book;
+    lxw_worksheet *m_sheet;
+    QMap<int, double> m_widths;
+    QMap<int, double> m_heights;
+};
+
 void titlePage(Book &book, lxw_worksheet *s, const ReportData &d)
 {
-    worksheet_set_column(s, 0, 0, 10, nullptr);
-    worksheet_set_column(s, 1, 13, 8.5, nullptr);
+    // Thirteen columns that fill an A4 page across at full size: long texts wrap inside the form's width and make
+    // their rows taller, so the page is never shrunk to fit a long name.
+    SheetGrid grid(book, s);
+    grid.columns(0, 0, 5);
+    grid.columns(1, 12, 6.6);
 
-    lxw_format *plain = makeFormat(book, kFont, 10);
+    lxw_format *label = makeFormat(book, kFont, 10);
+    format_set_align(label, LXW_ALIGN_VERTICAL_TOP);
     lxw_format *heading = makeFormat(book, kFont, 10, true, true);
     format_set_align(heading, LXW_ALIGN_CENTER);
     format_set_align(heading, LXW_ALIGN_VERTICAL_CENTER);
@@ -172,17 +239,25 @@ void titlePage(Book &book, lxw_worksheet *s, const ReportData &d)
     format_set_text_wrap(boxBold);
     lxw_format *value = makeFormat(book, kFont, 10, true);
     format_set_bottom(value, LXW_BORDER_THIN);
+    format_set_align(value, LXW_ALIGN_VERTICAL_TOP);
+    format_set_text_wrap(value);
     lxw_format *yearCell = makeFormat(book, kFont, 11, true);
     format_set_align(yearCell, LXW_ALIGN_CENTER);
     format_set_bottom(yearCell, LXW_BORDER_THIN);
     lxw_format *right = makeFormat(book, kFont, 11, true);
     format_set_align(right, LXW_ALIGN_RIGHT);
 
-    book.merge(s, "B2:M2", QStringLiteral("ФЕДЕРАЛЬНОЕ СТАТИСТИЧЕСКОЕ НАБЛЮДЕНИЕ"), heading);
-    book.merge(s, "B4:M4", QStringLiteral("КОНФИДЕНЦИАЛЬНОСТЬ ГАРАНТИРУЕТСЯ ПОЛУЧАТЕЛЕМ ИНФОРМАЦИИ"), heading);
-    worksheet_set_row(s, 9, 30, nullptr);
-    worksheet_set_row(s, 10, 30, nullptr);
-    book.merge(s, "B10:M11",
+    // The empty rows between the blocks are kept low, leaving the page's height to the texts that grow.
+    for (const int row : {0, 2, 4, 11, 13, 14, 19, 27, 29})
+        grid.row(row, 9);
+    for (const int row : {5, 6, 7, 8, 21, 22, 23, 24, 25, 30, 31, 32})
+        grid.row(row, 10);
+
+    grid.merge("B2:M2", QStringLiteral("ФЕДЕРАЛЬНОЕ СТАТИСТИЧЕСКОЕ НАБЛЮДЕНИЕ"), heading);
+    grid.merge("B4:M4", QStringLiteral("КОНФИДЕНЦИАЛЬНОСТЬ ГАРАНТИРУЕТСЯ ПОЛУЧАТЕЛЕМ ИНФОРМАЦИИ"), heading);
+    grid.row(9, 30);
+    grid.row(10, 30);
+    grid.merge("B10:M11",
                QStringLiteral("СВЕДЕНИЯ ОБ ОБРАЗОВАНИИ, ИСПОЛЬЗОВАНИИ, ОБЕЗВРЕЖИВАНИИ, ТРАНСПОРТИРОВАНИИ И РАЗМЕЩЕНИИ "
                               "ОТХОДОВ ПРОИЗВОДСТВА И ПОТРЕБЛЕНИЯ"),
                title);
@@ -190,35 +265,38 @@ void titlePage(Book &book, lxw_worksheet *s, const ReportData &d)
     book.number(s, "J13", d.year.year, yearCell);
     book.text(s, "L13", QStringLiteral(" г."), makeFormat(book, kFont, 11, true));
 
-    book.merge(s, "J16:M17", QStringLiteral("Форма № 2-ТП (отходы)"), boxBold);
-    worksheet_set_row(s, 17, 26, nullptr);
-    book.merge(s, "J18:M19", QStringLiteral("Утверждена приказом Росстата от 28.01.2011 № 17"), box);
-    book.merge(s, "J21:M21", QStringLiteral("Годовая"), boxBold);
+    grid.merge("J16:M17", QStringLiteral("Форма № 2-ТП (отходы)"), boxBold);
+    grid.row(17, 26);
+    grid.merge("J18:M19", QStringLiteral("Утверждена приказом Росстата от 28.01.2011 № 17"), box);
+    grid.merge("J21:M21", QStringLiteral("Годовая"), boxBold);
 
-    book.text(s, "B27", QStringLiteral("Наименование отчитывающейся организации"), plain);
-    book.text(s, "I27", d.org.name + QStringLiteral(" (") + d.org.sname + QLatin1Char(')'), value);
-    book.text(s, "B29", QStringLiteral("Почтовый адрес"), plain);
-    book.text(s, "E29", d.year.index + QStringLiteral(", ") + d.year.address + QStringLiteral(", ") + d.year.street,
-              value);
+    book.text(s, "B27", QStringLiteral("Наименование отчитывающейся организации"), label);
+    grid.merge("I27:M27", d.org.name + QStringLiteral(" (") + d.org.sname + QLatin1Char(')'), value);
+    book.text(s, "B29", QStringLiteral("Почтовый адрес"), label);
+    grid.merge("E29:M29", d.year.index + QStringLiteral(", ") + d.year.address + QStringLiteral(", ") + d.year.street,
+               value);
 
-    worksheet_set_row(s, 34, 36, nullptr);
-    book.merge(s, "A34:D35", QStringLiteral("Код формы по ОКУД"), box);
-    book.merge(s, "E34:M34", QStringLiteral("Код"), box);
-    book.merge(s, "E35:G35", QStringLiteral("отчитывающейся организации по ОКПО"), box);
-    book.merge(s, "H35:I35", QStringLiteral("вида деятельности по ОКВЭД"), box);
-    book.merge(s, "J35:M35", QStringLiteral("территории по ОКТМО"), box);
-    book.merge(s, "A36:D36", QStringLiteral("1"), box);
-    book.merge(s, "E36:G36", QStringLiteral("2"), box);
-    book.merge(s, "H36:I36", QStringLiteral("3"), box);
-    book.merge(s, "J36:M36", QStringLiteral("4"), box);
-    book.merge(s, "A37:D37", QStringLiteral("0609013"), boxBold);
-    book.merge(s, "E37:G37", d.year.okpo, boxBold);
-    book.merge(s, "H37:I37", d.year.okved, boxBold);
-    book.merge(s, "J37:M37", d.object->oktmo, boxBold);
+    grid.row(34, 36);
+    grid.merge("A34:D35", QStringLiteral("Код формы по ОКУД"), box);
+    grid.merge("E34:M34", QStringLiteral("Код"), box);
+    grid.merge("E35:G35", QStringLiteral("отчитывающейся организации по ОКПО"), box);
+    grid.merge("H35:I35", QStringLiteral("вида деятельности по ОКВЭД"), box);
+    grid.merge("J35:M35", QStringLiteral("территории по ОКТМО"), box);
+    grid.merge("A36:D36", QStringLiteral("1"), box);
+    grid.merge("E36:G36", QStringLiteral("2"), box);
+    grid.merge("H36:I36", QStringLiteral("3"), box);
+    grid.merge("J36:M36", QStringLiteral("4"), box);
+    grid.merge("A37:D37", QStringLiteral("0609013"), boxBold);
+    grid.merge("E37:G37", d.year.okpo, boxBold);
+    grid.merge("H37:I37", d.year.okved, boxBold);
+    grid.merge("J37:M37", d.object->oktmo, boxBold);
+    grid.apply();
 
     worksheet_set_portrait(s);
     worksheet_set_paper(s, 9);
-    worksheet_fit_to_pages(s, 1, 1);
+    worksheet_set_margins(s, 0.5, 0.5, 0.6, 0.6);
+    // Across one page; downwards as many pages as a very long text needs, never smaller print.
+    worksheet_fit_to_pages(s, 1, 0);
 }
 
 struct TableFormats
@@ -236,7 +314,7 @@ void tableHeadings(Book &book, lxw_worksheet *s)
     format_set_align(unit, LXW_ALIGN_RIGHT);
 
     worksheet_set_column(s, 0, 0, 6, nullptr);
-    worksheet_set_column(s, 1, 1, 40, nullptr);
+    worksheet_set_column(s, 1, 1, kNameColumnWidth, nullptr);
     worksheet_set_column(s, 2, 2, 12, nullptr);
     worksheet_set_column(s, 3, 3, 8, nullptr);
     worksheet_set_column(s, 4, 18, 11, nullptr);
@@ -270,9 +348,17 @@ void tableHeadings(Book &book, lxw_worksheet *s)
     book.text(s, "R4", QStringLiteral("захоронение"), head);
     book.merge(s, "S2:S4", QStringLiteral("Наличие в организации на конец отчетного года"), head);
 
+    // Column C keeps the number format "0" from its heading down, so FKKO codes show all their digits.
+    lxw_format *headCode = makeFormat(book, kFont, 8, false, true);
+    format_set_align(headCode, LXW_ALIGN_CENTER);
+    format_set_align(headCode, LXW_ALIGN_VERTICAL_CENTER);
+    format_set_text_wrap(headCode);
+    format_set_num_format(headCode, "0");
+    book.check(worksheet_write_blank(s, 3, 2, headCode));
+
     static const char16_t letters[] = {u'А', u'Б', u'В', u'Г'};
     for (int col = 0; col < 4; ++col)
-        book.text(s, 4, col, QString(QChar(letters[col])), head);
+        book.text(s, 4, col, QString(QChar(letters[col])), col == 2 ? headCode : head);
     for (int g = 1; g <= 15; ++g)
         book.number(s, 4, kFirstGraphColumn + g - 1, g, head);
 }
@@ -346,7 +432,13 @@ void table(Book &book, lxw_worksheet *s, const ReportData &d)
             const QString sheetRow = QString::number(r + 1);
             Written w{r, {}};
             book.number(s, r, 0, 100 * k + n, f.lineNumber);
-            book.text(s, r, 1, ReportText::throughCp1251(row->name), f.name);
+            const QString name = ReportText::throughCp1251(row->name);
+            book.text(s, r, 1, name, f.name);
+            // The row grows with its wrapped name, so a long name never runs into the next row in print.
+            const int lines = CellWrap::lineCount(name, CellWrap::columnPoints(kNameColumnWidth), f.name->font_size,
+                                                  f.name->bold);
+            if (lines > 1)
+                book.check(worksheet_set_row(s, lxw_row_t(r), CellWrap::rowHeight(lines, f.name->font_size), nullptr));
             writeCode(book, s, r, row->fkko, f.code);
             book.number(s, r, 3, row->classOrZero(), f.danger);
             for (int col = kFirstGraphColumn; col <= kLastGraphColumn; ++col) {
@@ -370,6 +462,9 @@ void table(Book &book, lxw_worksheet *s, const ReportData &d)
         }
     }
     totalRow[6] = r;
+    lxw_format *codeBelow = makeFormat(book, kFont, 8);
+    format_set_num_format(codeBelow, "0");
+    book.text(s, r, 2, QString(), codeBelow);
 
     std::array<Quantity, 19> grand{};
     for (int k = 1; k <= 5; ++k) {
@@ -415,8 +510,12 @@ void table(Book &book, lxw_worksheet *s, const ReportData &d)
 
 void supplement(Book &book, lxw_worksheet *s, const ReportData &d)
 {
-    worksheet_set_column(s, 0, 25, 4.5, nullptr);
+    SheetGrid grid(book, s);
+    grid.columns(0, 25, 4.5);
     lxw_format *plain = makeFormat(book, kFont, 9);
+    lxw_format *plainWrapped = makeFormat(book, kFont, 9);
+    format_set_text_wrap(plainWrapped);
+    format_set_align(plainWrapped, LXW_ALIGN_VERTICAL_CENTER);
     lxw_format *bold = makeFormat(book, kFont, 9, true);
     lxw_format *valueCell = makeFormat(book, kFont, 9, true, true);
     format_set_align(valueCell, LXW_ALIGN_CENTER);
@@ -429,7 +528,9 @@ void supplement(Book &book, lxw_worksheet *s, const ReportData &d)
     format_set_align(center, LXW_ALIGN_CENTER);
 
     book.text(s, "B1", QStringLiteral("Справочно указывается:"), bold);
-    book.text(s, "B2", QStringLiteral("Количество эксплуатируемых объектов размещения отходов"), plain);
+    // The label ends where its value cell J2 begins: it wraps rather than run under the value.
+    grid.merge("B2:I2", QStringLiteral("Количество эксплуатируемых объектов размещения отходов"), plainWrapped);
+    grid.apply();
     book.figure(s, "J2", d.year.burialCount, valueCell);
     book.text(s, "K2", QStringLiteral("ед."), plain);
     book.text(s, "B3", QStringLiteral("из них объектов, не отвечающих установленным требованиям (нормам и правилам)"),
@@ -478,25 +579,88 @@ bool putInPlace(const QString &source, const QString &target)
     return std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
 }
 
+// The scratch file of one write, beside the report: a short name, so that every name the folder takes for the
+// report works, and one that shows whose it is, so that those of a killed write can be cleared. The write holds an
+// exclusive lock on it until the file is in place; the lock ends with the process, however it ends.
+class ScratchFile
+{
+public:
+    explicit ScratchFile(const QDir &folder)
+        : m_path(QFile::encodeName(folder.absoluteFilePath(QStringLiteral(".k2tp-XXXXXX.part"))))
+    {
+        m_fd = ::mkostemps(m_path.data(), int(qstrlen(".part")), O_CLOEXEC);
+        if (m_fd < 0)
+            return;
+        ::flock(m_fd, LOCK_EX | LOCK_NB);
+        // The report gets the usual permissions of a document.
+        ::fchmod(m_fd, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+    }
+    ~ScratchFile()
+    {
+        if (m_fd < 0)
+            return;
+        if (!m_kept)
+            ::unlink(m_path.constData());
+        ::close(m_fd);
+    }
+    ScratchFile(const ScratchFile &) = delete;
+    ScratchFile &operator=(const ScratchFile &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    QString fileName() const { return QFile::decodeName(m_path); }
+    void keep() { m_kept = true; }
+
+private:
+    QByteArray m_path;
+    int m_fd = -1;
+    bool m_kept = false;
+};
+
+// Scratch names this program uses and used before (".<report>.xlsx.XXXXXX.part").
+QStringList scratchPatterns()
+{
+    return {QStringLiteral(".k2tp-??????.part"), QStringLiteral(".*.xlsx.??????.part")};
+}
+
+// Removes the scratch files that writes which never finished left in `folder`; a file another write holds stays.
+void removeStaleScratch(const QDir &folder)
+{
+    const QStringList names = folder.entryList(scratchPatterns(), QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        QFile file(folder.absoluteFilePath(name));
+        if (file.open(QIODevice::ReadOnly) && ::flock(file.handle(), LOCK_EX | LOCK_NB) == 0)
+            ::unlink(QFile::encodeName(file.fileName()).constData());
+    }
+}
+
+// Makes what was written to `path` durable: the report is put in place only once its bytes are on the disk.
+bool syncPath(const QString &path, int flags = 0)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | flags);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
 } // namespace
 
 QString monthName(int month)
 {
-    static const char16_t *const names[] = {u"январь", u"февраль", u"март",     u"апрель",  u"май",    u"июнь",
-                                            u"июль",   u"август",  u"сентябрь", u"октябрь", u"ноябрь", u"декабрь"};
+    static const char16_t *const names[] = {u"января", u"февраля", u"марта",    u"апреля",  u"мая",    u"июня",
+                                            u"июля",   u"августа", u"сентября", u"октября", u"ноября", u"декабря"};
     return month >= 1 && month <= 12 ? QString::fromUtf16(names[month - 1]) : QString();
 }
 
 Outcome write(const ReportData &data, const QString &target)
 {
     Q_ASSERT(data.object);
-    const QFileInfo info(target);
-    QTemporaryFile scratch(info.absoluteDir().absoluteFilePath(QStringLiteral(".%1.XXXXXX.part").arg(info.fileName())));
-    if (!scratch.open())
+    const QDir folder = QFileInfo(target).absoluteDir();
+    removeStaleScratch(folder);
+    ScratchFile scratch(folder);
+    if (!scratch.isOpen())
         return Outcome::CannotCreate;
-    scratch.close();
-    // The scratch file is made private; the report gets the usual permissions of a document.
-    scratch.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 
     {
         Book book(scratch.fileName());
@@ -517,9 +681,13 @@ Outcome write(const ReportData &data, const QString &target)
             return Outcome::Failed;
     }
 
+    if (!syncPath(scratch.fileName()))
+        return Outcome::Failed;
     if (!putInPlace(scratch.fileName(), target))
         return Outcome::CannotCreate;
-    scratch.setAutoRemove(false);
+    scratch.keep();
+    // The new name itself is made durable too; a folder that cannot be synced leaves the report in place all the same.
+    syncPath(folder.absolutePath(), O_DIRECTORY);
     return Outcome::Written;
 }
 

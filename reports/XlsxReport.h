@@ -17,7 +17,7 @@ enum class Outcome {
 // `data.object` must be present.
 Outcome write(const ReportData &data, const QString &target);
 
-// The month names of the date line, 1 = "январь".
+// The month of the date line as Russian dates name it after the day, 1 = "января" («5» марта 2017 г.).
 QString monthName(int month);
 
 } // namespace XlsxReport

@@ -13,6 +13,7 @@ packages=(
     firebird3.0-server-core libfbclient2 firebird3.0-utils firebird-dev
     zlib1g-dev libxlsxwriter-dev libssl-dev
     fonts-dejavu-core xvfb xauth python3 openssl unzip
+    libreoffice-calc-nogui fonts-crosextra-carlito poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,19 +1,25 @@
-// libFuzzer target: the quarterly files (XML by declared encoding and as ANSI, TableList.inf) over arbitrary bytes.
+// libFuzzer target: the quarterly files (XML by declared encoding, undeclared as UTF-8 and as ANSI; TableList.inf)
+// over arbitrary bytes.
 #include "ImportError.h"
 #include "QuarterFiles.h"
+
+#include <QBuffer>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const QString name = QStringLiteral("waste_fact.xml");
-    try {
-        QuarterFiles::parseRecords(QuarterFiles::decodeXmlFile(bytes, name), name);
-    } catch (const ImportError &) {
+    for (const auto undeclared : {QuarterFiles::Undeclared::Utf8, QuarterFiles::Undeclared::Ansi}) {
+        try {
+            QuarterFiles::parseRecords(bytes, name, undeclared);
+        } catch (const ImportError &) {
+        }
     }
     try {
-        const QString ansi = QuarterFiles::decodeAnsi(bytes);
-        QuarterFiles::parseRecords(ansi, name);
-        QuarterFiles::yearText(QuarterFiles::parseTableList(ansi));
+        QByteArray copy = bytes;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        QuarterFiles::yearText(QuarterFiles::readTableList(buffer, name));
     } catch (const ImportError &) {
     }
     return 0;

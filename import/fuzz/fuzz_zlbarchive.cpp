@@ -36,6 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 archive.extract(i, sink);
             } catch (const ZLBError &) {
             }
+            // The streaming reader the import uses: never more than the declared size, a damaged stream fails.
+            const std::unique_ptr<QIODevice> member = archive.openMember(i);
+            char piece[16384];
+            qint64 total = 0, got = 0;
+            while ((got = member->read(piece, sizeof piece)) > 0)
+                total += got;
+            if (total > archive.fileItem(i).osize)
+                __builtin_trap();
         }
     } catch (const ZLBError &) {
     }

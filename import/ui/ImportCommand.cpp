@@ -90,11 +90,8 @@ ImportResult sRB_ImportFromXMLClick(QWidget *parent, TDM &dm, Messenger &messeng
                                     ? importer.importFromArchive(target, session.archive, source)
                                     : importer.importFromFolder(target, source);
     bar.progress(100, QString());
-    if (result.outcome == ImportResult::Outcome::Imported && !result.log.isEmpty()) {
-        if (showLog)
-            showLog(result.log);
-        QuarterImport::saveImportLog(dm.programFolder(), result.log);
-    }
+    if (result.outcome == ImportResult::Outcome::Imported && !result.log.isEmpty() && showLog)
+        showLog(result.log);
     return result;
 }
 

@@ -1,8 +1,12 @@
 #include "ImportError.h"
+#include "NumberText.h"
 #include "QuarterFiles.h"
 
+#include <QBuffer>
 #include <QStringEncoder>
 #include <QTest>
+
+#include <bit>
 
 using namespace QuarterFiles;
 
@@ -77,7 +81,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, name);
-        const QList<QuarterRecord> rows = parseRecords(decodeXmlFile(bytes, wasteFactName()), wasteFactName());
+        const QList<QuarterRecord> rows = parseRecords(bytes, wasteFactName(), Undeclared::Utf8);
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().value(QStringLiteral("NAMENV")).value_or(QString()), name);
     }
@@ -98,7 +102,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, part);
         try {
-            parseRecords(decodeXmlFile(bytes, klotxName()), klotxName());
+            parseRecords(bytes, klotxName(), Undeclared::Utf8);
             QFAIL("parsed");
         } catch (const ImportError &e) {
             QVERIFY2(e.text().contains(part), qPrintable(e.text()));
@@ -110,7 +114,7 @@ private slots:
     {
         const QString text = QStringLiteral("<Doc><ROW ID=\"1\"><ROW ID=\"2\"/><row ID=\"x\"/></ROW>\n"
                                             "<Group><ROW ID=\"3\" EMPTY=\"\"/></Group><ROW ID=\"4\"/></Doc>");
-        const QList<QuarterRecord> rows = parseRecords(text, wasteFactName());
+        const QList<QuarterRecord> rows = parseRecords(text.toUtf8(), wasteFactName(), Undeclared::Utf8);
         QStringList ids;
         for (const QuarterRecord &r : rows)
             ids << r.value(QStringLiteral("ID")).value_or(QString());
@@ -121,11 +125,97 @@ private slots:
         QVERIFY(!rows.at(2).value(QStringLiteral("IDP")).has_value());
     }
 
-    void ansiIgnoresDeclaration()
+    // Archive members: undeclared bytes are Windows-1251; a declaration or a byte-order mark is honoured.
+    void archiveMemberEncoding_data()
     {
-        const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><R><ROW NAME=\"\xd6\xe5\xf5\"/></R>";
-        const QList<QuarterRecord> rows = parseRecords(decodeAnsi(bytes), wasteFactName());
-        QCOMPARE(rows.first().value(QStringLiteral("NAME")).value_or(QString()), QStringLiteral("Цех"));
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray utf8 = QStringLiteral("Цех №1").toUtf8();
+        const QByteArray ansi = QStringEncoder("windows-1251").encode(QStringLiteral("Цех №1"));
+        QTest::newRow("no declaration") << ("<R><ROW NAME=\"" + ansi + "\"/></R>");
+        QTest::newRow("declaration without encoding") << ("<?xml version=\"1.0\"?><R><ROW NAME=\"" + ansi + "\"/></R>");
+        QTest::newRow("declared windows-1251") << ("<?xml version=\"1.0\" encoding=\"windows-1251\"?><R><ROW NAME=\"" + ansi + "\"/></R>");
+        QTest::newRow("declared UTF-8") << ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><R><ROW NAME=\"" + utf8 + "\"/></R>");
+        QTest::newRow("UTF-8 byte-order mark") << ("\xEF\xBB\xBF<R><ROW NAME=\"" + utf8 + "\"/></R>");
+    }
+
+    void archiveMemberEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        const QList<QuarterRecord> rows = parseRecords(bytes, wasteFactName(), Undeclared::Ansi);
+        QCOMPARE(rows.first().value(QStringLiteral("NAME")).value_or(QString()), QStringLiteral("Цех №1"));
+    }
+
+    // Characters split between the pieces the reader is fed must come out whole.
+    void multiByteCharactersAcrossPieces()
+    {
+        QByteArray bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<R>\n";
+        for (int i = 0; i < 20000; ++i)
+            bytes += "<ROW N=\"" + QByteArray::number(i) + "\" NAME=\"" + QStringLiteral("Цех №%1 «Ю»").arg(i).toUtf8() + "\"/>\n";
+        bytes += "</R>\n";
+        const QList<QuarterRecord> rows = parseRecords(bytes, wasteFactName(), Undeclared::Ansi);
+        QCOMPARE(rows.size(), 20000);
+        for (const QuarterRecord &r : rows)
+            QCOMPARE(r.value(QStringLiteral("NAME")).value_or(QString()), QStringLiteral("Цех №%1 «Ю»").arg(r.number - 1));
+        QCOMPARE(rows.last().line, 20002);
+    }
+
+    // The shortcut for plain decimal texts gives exactly what the general conversion gives, and stands aside for
+    // every other text.
+    void plainDecimalMatchesTheGeneralConversion_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("integer") << "12" << true;
+        QTest::newRow("comma") << "-1,5" << true;
+        QTest::newRow("point") << "0.125" << true;
+        QTest::newRow("tenths that are not exact") << "0,1" << true;
+        QTest::newRow("fifteen digits") << "12345678,9012345" << true;
+        QTest::newRow("fifteen digits, fourteen decimals") << "0.12345678901234" << true;
+        QTest::newRow("leading zeros") << "007,50" << true;
+        QTest::newRow("minus zero") << "-0" << true;
+        QTest::newRow("sixteen digits") << "1234567890123456" << false;
+        QTest::newRow("seventeen significant") << "0,30000000000000004" << false;
+        QTest::newRow("no integer part") << ",5" << false;
+        QTest::newRow("no decimals") << "5." << false;
+        QTest::newRow("two separators") << "1,5.2" << false;
+        QTest::newRow("plus") << "+1" << false;
+        QTest::newRow("blank") << " 1" << false;
+        QTest::newRow("exponent") << "1e3" << false;
+        QTest::newRow("other digits") << QStringLiteral("١٢") << false;
+    }
+
+    void plainDecimalMatchesTheGeneralConversion()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, plain);
+        const std::optional<double> fast = plainDecimal(text);
+        QCOMPARE(fast.has_value(), plain);
+        if (!fast)
+            return;
+        bool ok = false;
+        const std::optional<double> general = NumberText::parse(NumberText::normalizeNumberText(text, false, &ok));
+        QVERIFY(ok && general);
+        QCOMPARE(std::bit_cast<quint64>(*fast), std::bit_cast<quint64>(*general));
+    }
+
+    void tableListBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("windows-1251") << QByteArray("Version=3.9.3.0\r\nYEAR_=2016\r\n") << "3.9.3.0";
+        QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBFVersion=3.9.3.0\r\nYEAR_=2016\r\n") << "3.9.3.0";
+        QTest::newRow("mark before a section") << QByteArray("\xEF\xBB\xBF[Info]\nVersion=3.8\nYEAR_=2016") << "3.8";
+    }
+
+    void tableListBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, version);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const TableList list = readTableList(buffer, tableListName());
+        QCOMPARE(list.version, version);
+        QCOMPARE(yearText(list), QStringLiteral("2016"));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "TZLBArchive.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QtEndian>
 
@@ -189,6 +190,36 @@ private slots:
         QCOMPARE(stored, codes);
     }
 
+    // A hazard class outside 0..5 is stored as 0 (not determined), negative quantities as they are; each such
+    // record gets one line in the import log, after the code conversions.
+    void outOfRangeValuesAreStoredAndListed()
+    {
+        ImportFixture f;
+        f.addService(QStringLiteral("insert into FKKO_DELETED (FKKO, NAME, REASON) values (?, ?, ?)"), {kCodeB, QStringLiteral("x"), QStringLiteral("Исключен")});
+        QuarterReport report;
+        report.wasteFact = {wasteLine(1, 1, {{QStringLiteral("FORMING"), QStringLiteral("-1,5")}, {QStringLiteral("SOTX"), QStringLiteral("-2")}}),
+                            wasteLine(1, 2), wasteLine(1, 3), wasteLine(1, 4, {{QStringLiteral("ARRIVAL"), QStringLiteral("-1")}})};
+        report.klotx = {klotxLine(1, 1, kCodeA, QStringLiteral("4")), klotxLine(1, 2, kCodeA, QStringLiteral("9")),
+                        klotxLine(1, 3, kCodeA, QStringLiteral("5 (пятый)")), klotxLine(1, 4, kCodeB, QStringLiteral("8"))};
+        const ImportResult result = f.importFolder(report);
+        QCOMPARE(int(result.outcome), int(Outcome::Imported));
+        const QList<StoredRow> rows = storedRows(f);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.at(0).graphs.at(1).toDouble(), -1.5);
+        QCOMPARE(rows.at(0).graphs.at(5).toDouble(), -2.0);
+        QCOMPARE(rows.at(0).dangerClass.toInt(), 4);
+        QCOMPARE(rows.at(1).dangerClass.toInt(), 0);
+        QCOMPARE(rows.at(2).dangerClass.toInt(), 5);
+        // The withdrawn line 4 is gone: neither its class nor its quantity is listed.
+        QCOMPARE(result.log,
+                 QStringList({QStringLiteral("[Удалено] Вещество с кодом <%1> [Отход из файла] удалено (Исключен)").arg(kCodeB),
+                              QStringLiteral("[Вне диапазона] Файл waste_fact.xml, запись ROW № 1 (ID 1): отрицательные количества "
+                                             "FORMING=-1,5, SOTX=-2 сохранены как есть."),
+                              QStringLiteral("[Вне диапазона] Файл klotx.xml, запись ROW № 2 (ID 2, код %1): класс опасности \"9\" вне "
+                                             "диапазона 0–5, сохранен класс 0 (не определен).")
+                                  .arg(kCodeA)}));
+    }
+
     void versionGates_data()
     {
         QTest::addColumn<QString>("version");
@@ -315,7 +346,14 @@ private slots:
         QTest::newRow("IDP not a number") << r << "" << "Файл waste_fact.xml, запись ROW № 2";
         r = base;
         r.wasteFact = {wasteLine(1, 1, {{QStringLiteral("NAMENV"), QString(1001, QLatin1Char('a'))}})};
-        QTest::newRow("failing statement") << r << "" << "ошибкой базы данных";
+        QTest::newRow("name longer than its column")
+            << r << "" << "1001 символов, в поле NAMENV таблицы OBJECTSNV помещается не более 1000.\nФайл waste_fact.xml, запись ROW № 1 (";
+        r = base;
+        r.wasteFact = {wasteLine(1, 1), wasteLine(2, 3, {{QStringLiteral("NAMENV"), QString(600, QChar(0x0416))},
+                                                         {QStringLiteral("ADRP"), QString(600, QChar(0x0416))}})};
+        QTest::newRow("name and address together too long")
+            << r << "" << "Текст из атрибутов NAMENV и ADRP длиннее допустимого: 1206 символов, в поле NAMENV таблицы OBJECTSNV "
+                          "помещается не более 1000.\nФайл waste_fact.xml, запись ROW № 2 (";
         r = base;
         r.wasteFact = {};
         QTest::newRow("unparsable xml") << r << "broken" << "Файл waste_fact.xml, строка";
@@ -349,6 +387,40 @@ private slots:
         QCOMPARE(f.snapshot(), before);
     }
 
+    // Rows are written a block at a time, names of any length; a statement that fails still names the record it
+    // came from.
+    void rowsWrittenInBlocks()
+    {
+        ImportFixture f;
+        const QString longCode = QStringLiteral("99999999991"), longName = QString(700, QChar(0x0416));
+        f.addService(QStringLiteral("insert into FKKO_2014 (FKKO, NAME, CLASS_DANGER) values (?, ?, ?)"), {longCode, longName, QStringLiteral("4")});
+        QuarterReport report;
+        for (int id = 1; id <= 80; ++id) {
+            report.wasteFact << wasteLine(1, id, {{QStringLiteral("FORMING"), QString::number(id)}});
+            report.klotx << klotxLine(1, id, id % 7 == 0 ? longCode : kCodeA);
+        }
+        QCOMPARE(int(f.importFolder(report).outcome), int(Outcome::Imported));
+        const QList<StoredRow> rows = storedRows(f);
+        QCOMPARE(rows.size(), 80);
+        for (int i = 0; i < 80; ++i) {
+            QCOMPARE(rows.at(i).idRow, i + 1);
+            QCOMPARE(rows.at(i).graphs.at(1).toDouble(), double(i + 1));
+            QCOMPARE(rows.at(i).name, (i + 1) % 7 == 0 ? longName : kNameA);
+        }
+
+        Sql::exec(f.db(), QStringLiteral("alter table \"2TP_QUARTERS\" add constraint FORMING_BELOW_50 check (GARBAGEFORPERIOD < 50)"));
+        const QString before = f.snapshot();
+        f.messenger.clear();
+        f.messenger.setDefaultAnswer(true);
+        QCOMPARE(int(f.importFolder(report).outcome), int(Outcome::Refused));
+        const QString text = f.messenger.lastText();
+        QVERIFY2(text.startsWith(QStringLiteral("Импорт прерван ошибкой базы данных при записи в таблицу 2TP_QUARTERS, изменения отменены.\n")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("FORMING_BELOW_50")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("\nФайл waste_fact.xml, запись ROW № 50 (строка 52, столбец ")), qPrintable(text));
+        QCOMPARE(f.snapshot(), before);
+    }
+
     void cancelledReviewChangesNothing()
     {
         ImportFixture f;
@@ -365,15 +437,16 @@ private slots:
     {
         ImportFixture f;
         QuarterReport report = simpleReport();
-        report.encoding = "UTF-8"; // declared, but archive members are read as Windows-1251
         report.wasteFact[0] = wasteLine(1, 1, {{QStringLiteral("NAMENV"), QStringLiteral("Цех")}});
         const QString kvn = f.sources.filePath(QStringLiteral("q1.kvn"));
         {
             TZLBArchive a;
             a.createArchive(kvn);
             a.addStream(QStringLiteral("TableList.inf"), report.tableList());
+            // Undeclared bytes of a member are Windows-1251.
             QByteArray wasteFact = report.xml(report.wasteFact);
-            wasteFact.replace(QStringLiteral("Цех").toUtf8(), QByteArray("\xd6\xe5\xf5"));
+            wasteFact.remove(0, wasteFact.indexOf('\n') + 1);
+            QVERIFY(wasteFact.contains("\xd6\xe5\xf5"));
             a.addStream(QStringLiteral("waste_fact.xml"), wasteFact);
             a.setCompressionLevel(TZLBArchive::fcNone);
             a.addStream(QStringLiteral("klotx.xml"), report.xml(report.klotx));
@@ -496,10 +569,20 @@ private slots:
         QCOMPARE(p.exitCode(), 0);
         const QString line = QStringLiteral("[Удалено] Вещество с кодом <%1> [Отход из файла] удалено (Исключен)").arg(kCodeB);
         QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), line + QLatin1Char('\n'));
-        QFile log(logFile);
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(log.readAll()), line + QStringLiteral("\r\n"));
-        log.close();
+        // ImportLog.txt: a heading with date, source and counts, then the lines.
+        auto logLines = [&] {
+            QFile log(logFile);
+            return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n")) : QStringList();
+        };
+        QStringList written = logLines();
+        QCOMPARE(written.size(), 5);
+        QVERIFY2(QRegularExpression(QStringLiteral("^=== Импорт \\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d ===$")).match(written.at(0)).hasMatch(),
+                 qPrintable(written.at(0)));
+        QCOMPARE(written.at(1), QStringLiteral("Источник: ") + QDir::toNativeSeparators(dir));
+        QCOMPARE(written.at(2), QStringLiteral("Год 2016, квартал 1. Импортировано строк: 1, объектов: 1. Удалено строк с исключенными "
+                                               "кодами ФККО: 1, изменено кодов ФККО: 0, не найдено в каталоге ФККО: 0."));
+        QCOMPARE(written.at(3), line);
+        QCOMPARE(written.at(4), QString());
 
         // Again without --yes: the deletion question is answered Cancel.
         p.start(TestFolder::cliPath(), {QStringLiteral("--dir"), f.folder.path(), QStringLiteral("import"), QString::number(yearId),
@@ -513,10 +596,21 @@ private slots:
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 1);
 
+        // Refused and cancelled imports leave the log alone; the next completed one is appended after it.
+        QCOMPARE(logLines(), written);
+        p.start(TestFolder::cliPath(), {QStringLiteral("--dir"), f.folder.path(), QStringLiteral("--yes"), QStringLiteral("import"),
+                                        QString::number(yearId), QStringLiteral("1"), QStringLiteral("--folder"), dir});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QStringList appended = logLines();
+        QCOMPARE(appended.mid(0, 4), written.mid(0, 4));
+        QCOMPARE(appended.size(), 9);
+        QVERIFY(appended.at(6).contains(QStringLiteral("Импортировано строк: 3, объектов: 3.")));
+
         f.dm = std::make_unique<TDM>(f.folder.path());
         f.dm->openWorking();
-        QCOMPARE(f.quarterObjects(), 1);
-        QCOMPARE(f.quarterRows(), 1);
+        QCOMPARE(f.quarterObjects(), 3);
+        QCOMPARE(f.quarterRows(), 3);
     }
 };
 

@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
+#include <cmath>
+#include <utility>
+
 // Reads a workbook back as a spreadsheet program would: the zip entries through Debian's unzip, then the sheet,
 // string and style parts.
 class XlsxReader
@@ -19,6 +22,7 @@ public:
         bool bold = false;
         bool border = false;
         QString horizontal, vertical;
+        bool wrap = false;
     };
     struct Cell
     {
@@ -35,6 +39,24 @@ public:
         bool hidden = false;
         QHash<QString, Cell> cells;
         QStringList merged;
+        QHash<int, double> rowHeights; // sheet row number -> points, rows of the default height absent
+        QList<std::pair<int, double>> columnWidths; // first column (1 = A) of each <col> with its width; -1 default
+        QHash<QString, QString> pageSetup; // attributes of <pageSetup>, plus "fitToPage" of <pageSetUpPr>
+        // Points across columns first..last (1 = A), as the workbook format counts them.
+        double widthPoints(int first, int last) const
+        {
+            // A stored width already holds the cell padding: pixels are its digits of 7 pixels each.
+            double points = 0;
+            for (int c = first; c <= last; ++c) {
+                double pixels = 64;
+                for (const auto &[from, w] : columnWidths)
+                    if (from <= c)
+                        pixels = w < 0 ? 64 : std::floor(w * 7 + 0.5);
+                points += pixels * 0.75;
+            }
+            return points;
+        }
+        double rowHeight(int row) const { return rowHeights.value(row, 15.0); }
     };
 
     explicit XlsxReader(const QString &path) : m_path(path)
@@ -126,6 +148,7 @@ private:
                 } else if (n == QLatin1String("alignment") && section == QLatin1String("cellXfs")) {
                     m_styles.last().horizontal = attr(r, "horizontal");
                     m_styles.last().vertical = attr(r, "vertical");
+                    m_styles.last().wrap = attr(r, "wrapText") == QLatin1String("1");
                 }
             }
         }
@@ -166,6 +189,20 @@ private:
                     cell.value = r.readElementText();
                 } else if (r.name() == QLatin1String("mergeCell")) {
                     sheet.merged << attr(r, "ref");
+                } else if (r.name() == QLatin1String("row") && attr(r, "customHeight") == QLatin1String("1")) {
+                    sheet.rowHeights.insert(attr(r, "r").toInt(), attr(r, "ht").toDouble());
+                } else if (r.name() == QLatin1String("col")) {
+                    // Widths apply from "min" to "max"; the lookup takes the last <col> starting at or before a column.
+                    sheet.columnWidths.append({attr(r, "min").toInt(), attr(r, "width").toDouble()});
+                    sheet.columnWidths.append({attr(r, "max").toInt() + 1, -1});
+                } else if (r.name() == QLatin1String("pageSetup")) {
+                    for (const QXmlStreamAttribute &a : r.attributes())
+                        sheet.pageSetup.insert(a.name().toString(), a.value().toString());
+                } else if (r.name() == QLatin1String("pageMargins")) {
+                    sheet.pageSetup.insert(QStringLiteral("marginLeft"), attr(r, "left"));
+                    sheet.pageSetup.insert(QStringLiteral("marginRight"), attr(r, "right"));
+                } else if (r.name() == QLatin1String("pageSetUpPr")) {
+                    sheet.pageSetup.insert(QStringLiteral("fitToPage"), attr(r, "fitToPage"));
                 }
             } else if (r.isEndElement() && r.name() == QLatin1String("c")) {
                 if (cell.type == QLatin1String("s"))

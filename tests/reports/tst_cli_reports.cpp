@@ -38,6 +38,7 @@ private slots:
     void init();
     void cleanup();
     void xlsxDefaultFolderAndReplacing();
+    void xlsxOut_data();
     void xlsxOut();
     void xml();
     void xmlQuestionAnsweredNo();
@@ -71,6 +72,8 @@ void TestCliReports::xlsxDefaultFolderAndReplacing()
     QCOMPARE(first.code, 0);
     const QString path = m_folder->path() + u"/Отчеты/7707083893-773601001/2016/7707083893-773601001-28401000000.xlsx"_s;
     QCOMPARE(first.out, path + u"\n"_s);
+    // The final notice goes to stderr after the object summary, as every command's messages do.
+    QVERIFY2(first.err.endsWith(u"\n\n"_s + ReportCommands::textE3() + u"\n\n"_s), qPrintable(first.err));
     QCOMPARE(XlsxReader(path).cell(1, u"B11"_s).value, u"Первый"_s);
 
     const Run declined = cli(m_folder->path(), args);
@@ -83,14 +86,28 @@ void TestCliReports::xlsxDefaultFolderAndReplacing()
     QCOMPARE(replaced.out, path + u"\n"_s);
 }
 
+void TestCliReports::xlsxOut_data()
+{
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("with extension") << u"форма.xlsx"_s << u"форма.xlsx"_s;
+    // As the window's save dialog does: a name without an extension gets ".xlsx".
+    QTest::newRow("without extension") << u"форма"_s << u"форма.xlsx"_s;
+    // 250 bytes: the scratch file of the write must not need a longer name.
+    QTest::newRow("250-byte name") << QString(120, QChar(u'ж')) + u"12345.xlsx"_s << QString(120, QChar(u'ж')) + u"12345.xlsx"_s;
+}
+
 void TestCliReports::xlsxOut()
 {
-    const QString out = m_folder->file(u"форма.xlsx"_s);
+    QFETCH(QString, out);
+    QFETCH(QString, written);
+    const QString path = m_folder->file(written);
     const Run run = cli(m_folder->path(), {u"report-xlsx"_s, QString::number(m_db.yearId), QString::number(m_db.objectId),
-                                           u"--out"_s, out});
+                                           u"--out"_s, m_folder->file(out)});
     QCOMPARE(run.code, 0);
-    QCOMPARE(run.out, out + u"\n"_s);
-    QCOMPARE(XlsxReader(out).sheets().size(), 4);
+    QCOMPARE(run.out, path + u"\n"_s);
+    QVERIFY2(run.err.endsWith(ReportCommands::textE3() + u"\n\n"_s), qPrintable(run.err));
+    QCOMPARE(XlsxReader(path).sheets().size(), 4);
     QVERIFY(!QDir(m_folder->file(u"Отчеты"_s)).exists());
 }
 

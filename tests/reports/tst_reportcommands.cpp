@@ -58,6 +58,7 @@ private slots:
     void excelCommandCancelledDialogs();
     void openFolderOnlyWhenItExists();
     void emptyKppFolder();
+    void organizationsWithoutInnAndKppKeepTheirOwnWorkbooks();
     void guards_data();
     void guards();
     void xmlCommandAsksToOpenTheFolder_data();
@@ -260,7 +261,30 @@ void TestReportCommands::emptyKppFolder()
     Sql::exec(m_dm->working(), u"update ORGANIZATIONS set KPP = '' where \"_ID_ORG\" = ?"_s, {m_db.orgId});
     const std::optional<QString> path = ReportCommands::writeWorkbook(*m_dm, m_messenger, m_db.yearId, m_db.objectId, {});
     QVERIFY(path);
-    QCOMPARE(*path, yearFolder(u"Без КПП"_s) + u"/7707083893-Без КПП-28401000000.xlsx"_s);
+    QCOMPARE(*path, yearFolder(u"Без КПП"_s) + u"/7707083893-Без КПП-28401000000 (код %1).xlsx"_s.arg(m_db.orgId));
+}
+
+void TestReportCommands::organizationsWithoutInnAndKppKeepTheirOwnWorkbooks()
+{
+    // Two organizations whose INN and KPP are empty share a year folder, never a file: no question, no replacing.
+    const ReportDb other = ReportDb::fill(*m_dm);
+    Sql::exec(m_dm->working(), u"update ORGANIZATIONS set INN = '', KPP = ''"_s);
+    const std::optional<QString> first = ReportCommands::writeWorkbook(*m_dm, m_messenger, m_db.yearId, m_db.objectId, {});
+    const std::optional<QString> second = ReportCommands::writeWorkbook(*m_dm, m_messenger, other.yearId, other.objectId, {});
+    QVERIFY(first && second);
+    QCOMPARE(QFileInfo(*first).absolutePath(), QFileInfo(*second).absolutePath());
+    QVERIFY(*first != *second);
+    QCOMPARE(m_messenger.texts(), QStringList{});
+    QVERIFY(QFile::exists(*first) && QFile::exists(*second));
+    QCOMPARE(ReportCommands::defaultWorkbookPath(*m_dm, other.yearId), *second);
+
+    // "Сохранить как..." proposes the organization's own name as well.
+    ScriptedDesktop desktop;
+    desktop.setOptions(ReportDesktop::ExportOptions{0, 2014, 1});
+    m_messenger.script({true}); // go on despite the missing INN and KPP
+    ReportCommands::sRB_exportToExcelClick(*m_dm, m_messenger, {other.yearId, other.objectId}, desktop);
+    QCOMPARE(desktop.proposedNames(),
+             QStringList{QFileInfo(*second).absolutePath() + u"/Без ИНН-Без КПП (код %1).xlsx"_s.arg(other.orgId)});
 }
 
 void TestReportCommands::guards_data()

@@ -18,7 +18,10 @@ private slots:
     void xmlFileName_data();
     void xmlFileName();
     void longShortNameFitsTheFileSystem();
+    void workbookNames_data();
     void workbookNames();
+    void workbookSuffix_data();
+    void workbookSuffix();
 };
 
 void TestReportFolders::nameParts_data()
@@ -103,11 +106,55 @@ void TestReportFolders::longShortNameFitsTheFileSystem()
     QVERIFY(file.open(QIODevice::WriteOnly));
 }
 
+void TestReportFolders::workbookNames_data()
+{
+    QTest::addColumn<QString>("inn");
+    QTest::addColumn<QString>("kpp");
+    QTest::addColumn<QString>("okato");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("INN and KPP as typed") << u"7707083893"_s << u"773601001"_s << u"28401"_s
+                                         << u"7707083893-773601001-28401.xlsx"_s << u"7707083893-773601001.xlsx"_s;
+    // OKATO does not tell organizations apart: its fallback alone adds nothing.
+    QTest::newRow("no OKATO") << u"7707083893"_s << u"773601001"_s << u" "_s
+                              << u"7707083893-773601001-Без ОКАТО.xlsx"_s << u"7707083893-773601001.xlsx"_s;
+    // Whenever INN or KPP had to be replaced or cleaned, another organization may come out the same.
+    QTest::newRow("no KPP") << u"7707083893"_s << u""_s << u"28401"_s << u"7707083893-Без КПП-28401 (код 7).xlsx"_s
+                            << u"7707083893-Без КПП (код 7).xlsx"_s;
+    QTest::newRow("neither") << u""_s << u""_s << u""_s << u"Без ИНН-Без КПП-Без ОКАТО (код 7).xlsx"_s
+                             << u"Без ИНН-Без КПП (код 7).xlsx"_s;
+    QTest::newRow("cleaned to nothing") << u"///"_s << u"**"_s << u"28401"_s << u"Без ИНН-Без КПП-28401 (код 7).xlsx"_s
+                                        << u"Без ИНН-Без КПП (код 7).xlsx"_s;
+    QTest::newRow("partly cleaned") << u"77/07"_s << u"1"_s << u"28401"_s << u"7707-1-28401 (код 7).xlsx"_s
+                                    << u"7707-1 (код 7).xlsx"_s;
+}
+
 void TestReportFolders::workbookNames()
 {
-    QCOMPARE(ReportFolders::workbookFileName(u"7707083893"_s, u""_s, u"28401"_s), u"7707083893-Без КПП-28401.xlsx"_s);
-    QCOMPARE(ReportFolders::workbookFileName(u""_s, u"1"_s, u" "_s), u"Без ИНН-1-Без ОКАТО.xlsx"_s);
-    QCOMPARE(ReportFolders::proposedWorkbookName(u"7707083893"_s, u"773601001"_s), u"7707083893-773601001.xlsx"_s);
+    QFETCH(QString, inn);
+    QFETCH(QString, kpp);
+    QFETCH(QString, okato);
+    QFETCH(QString, file);
+    QFETCH(QString, proposed);
+    QCOMPARE(ReportFolders::workbookFileName(inn, kpp, okato, 7), file);
+    QCOMPARE(ReportFolders::proposedWorkbookName(inn, kpp, 7), proposed);
+}
+
+void TestReportFolders::workbookSuffix_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("no extension") << u"/tmp/отчет"_s << u"/tmp/отчет.xlsx"_s;
+    QTest::newRow("xlsx") << u"/tmp/отчет.xlsx"_s << u"/tmp/отчет.xlsx"_s;
+    QTest::newRow("another extension is kept") << u"/tmp/отчет.xls"_s << u"/tmp/отчет.xls"_s;
+    QTest::newRow("dot in a folder name") << u"/tmp/v1.2/отчет"_s << u"/tmp/v1.2/отчет.xlsx"_s;
+}
+
+void TestReportFolders::workbookSuffix()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, path);
+    QCOMPARE(ReportFolders::withWorkbookSuffix(chosen), path);
 }
 
 QTEST_GUILESS_MAIN(TestReportFolders)

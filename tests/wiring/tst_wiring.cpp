@@ -345,7 +345,7 @@ void TestWiring::importFolderRefreshesQuarter_data()
     QTest::addColumn<bool>("withdrawnCode");
     QTest::newRow("object kept") << true << false;
     QTest::newRow("object unticked in the objects window") << false << false;
-    QTest::newRow("withdrawn code: the information window and ImportLog.txt") << true << true;
+    QTest::newRow("withdrawn code: the information window and its line in ImportLog.txt") << true << true;
 }
 
 void TestWiring::importFolderRefreshesQuarter()
@@ -400,7 +400,15 @@ void TestWiring::importFolderRefreshesQuarter()
     QCOMPARE(rows > 0, keepObject);
     QCOMPARE(w.quarterlyShown, shownBefore + 1);
     QCOMPARE(shownLog, logLine.isEmpty() ? QStringList() : QStringList{logLine});
-    QCOMPARE(QFile::exists(w.folder.file(QStringLiteral("ImportLog.txt"))), withdrawnCode);
+    // Every completed import appends its heading to ImportLog.txt, and its lines when it has any.
+    QFile importLog(w.folder.file(QStringLiteral("ImportLog.txt")));
+    QVERIFY(importLog.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(importLog.readAll());
+    QVERIFY2(written.startsWith(QStringLiteral("=== Импорт ")), qPrintable(written));
+    if (withdrawnCode)
+        QVERIFY(written.endsWith(logLine + QStringLiteral("\r\n")));
+    else
+        QVERIFY(written.endsWith(QStringLiteral("не найдено в каталоге ФККО: 0.\r\n")));
 }
 
 void TestWiring::importChooserClosed()
