@@ -139,4 +139,5 @@ void wireCommands(TMF &mf, const QString &openedArchive)
 
     wireObjectCommands(mf);
     wireWasteWindows(mf);
+    wireReconciliation(mf);
 }

@@ -17,3 +17,5 @@ void wireUpdate(TMF &mf);
 void wireImport(TMF &mf, const QString &openedArchive = QString());
 // "Резервная копия", "Восстановить из копии" and the automatic backup of the day at start-up.
 void wireBackups(TMF &mf);
+// "Сверка".
+void wireReconciliation(TMF &mf);

@@ -5,6 +5,7 @@
 #include "CarryOver.h"
 #include "ObjectNvOps.h"
 #include "ObjectOps.h"
+#include "Reconciliation.h"
 #include "RecordChooser.h"
 #include "RowMove.h"
 #include "Sql.h"
@@ -254,6 +255,31 @@ int annualClear(Context &c, const Args &args)
     return AnnualClear::clear(*dm, *c.messenger, yearId) ? Done : Cancelled;
 }
 
+int reconcile(Context &c, const Args &args)
+{
+    args.expectCount(1, 1);
+    args.expectOptions({});
+    const int yearId = args.id(0);
+    TDM *dm = openYear(c, yearId);
+    if (!dm)
+        return Refused;
+    const Reconciliation::Result result = Reconciliation::run(*dm, yearId);
+    if (result.yearSkipped)
+        c.messenger->notice(Reconciliation::noPreviousYearText());
+    if (result.quartersSkipped)
+        c.messenger->notice(Reconciliation::noQuarterlyRowsText());
+    const auto number = [](const std::optional<Quantity> &q) { return q ? QVariant(q->text()) : QVariant(); };
+    QList<QVariantList> rows;
+    for (const Reconciliation::Difference &d : result.differences)
+        rows << QVariantList{Reconciliation::kindName(d.kind), d.fkko, d.dangerClass, d.name,
+                             d.graph ? QVariant(d.graph) : QVariant(), number(d.value), number(d.other), d.difference().text()};
+    printListing(*c.out,
+                 {QStringLiteral("kind"), QStringLiteral("fkko"), QStringLiteral("class"), QStringLiteral("name"), QStringLiteral("graph"),
+                  QStringLiteral("value"), QStringLiteral("other"), QStringLiteral("difference")},
+                 rows);
+    return rows.isEmpty() ? Done : Refused;
+}
+
 } // namespace
 
 void registerObjectCommands(CommandTable &table)
@@ -285,6 +311,9 @@ void registerObjectCommands(CommandTable &table)
     table.append({QStringLiteral("annual-clear"), {}, annualClear,
                   QStringLiteral("YEARID"),
                   QStringLiteral("очистить годовую таблицу")});
+    table.append({QStringLiteral("reconcile"), {}, reconcile,
+                  QStringLiteral("YEARID"),
+                  QStringLiteral("сверка с прошлым годом и с квартальными отчетами")});
 }
 
 } // namespace Cli

@@ -30,7 +30,7 @@ int reportXml(Context &c, const Args &args)
         return Refused;
     if (!YearOps::load(*dm, yearId))
         return notFound(c, yearId);
-    if (!ReportCommands::checkXml(*dm, *c.messenger, {yearId, objectId}))
+    if (!ReportCommands::checkXml(*dm, *c.messenger, {yearId, objectId, false}))
         return stopped(c);
     const QString outDir = args.has(QStringLiteral("--out-dir"))
                                ? QDir(args.option(QStringLiteral("--out-dir"))).absolutePath()
@@ -57,7 +57,7 @@ int reportXlsx(Context &c, const Args &args)
         return notFound(c, yearId);
     // The save-options dialog is taken as "Сохранить в папку по умолчанию".
     ScriptedDesktop desktop;
-    if (!ReportCommands::checkExcel(*dm, *c.messenger, {yearId, objectId}, desktop))
+    if (!ReportCommands::checkExcel(*dm, *c.messenger, {yearId, objectId, false}, desktop))
         return stopped(c);
     ReportCommands::WorkbookTarget target;
     if (args.has(QStringLiteral("--out"))) {

@@ -3,6 +3,7 @@
 #include "Messenger.h"
 #include "OrganizationOps.h"
 #include "ProblemsQuestion.h"
+#include "Reconciliation.h"
 #include "Requisites.h"
 #include "Sql.h"
 #include "TDM.h"
@@ -153,6 +154,18 @@ bool continueDespite(Messenger &m, const QStringList &lines)
                                                             "Росприроднадзора.\n\nПродолжить формирование отчета?")));
 }
 
+// After the table's own checks: the year against the previous one and against its quarterly tables.
+bool differencesAccepted(TDM &dm, Messenger &m, const Selection &s)
+{
+    if (!Reconciliation::anyDifference(dm, s.yearId))
+        return true;
+    if (!s.askAboutDifferences) {
+        m.message(Reconciliation::question(), Messenger::titleAttention(), Messenger::Icon::Warning);
+        return true;
+    }
+    return askWarning(m, Reconciliation::question());
+}
+
 void inadmissibleRows(Messenger &m)
 {
     m.error(QStringLiteral("В таблице присутствуют вещества с недопустимым значением в 3(4) и 15 графах (выделены красным "
@@ -176,6 +189,8 @@ Outcome xml(TDM &dm, Messenger &m, const Selection &s)
         inadmissibleRows(m);
         return Outcome::Stopped;
     }
+    if (!differencesAccepted(dm, m, s))
+        return Outcome::Cancelled;
 
     const Shown shown = shownRequisites(dm, s.yearId);
     const OrgRequisites &org = shown.org;
@@ -267,6 +282,8 @@ Outcome excel(TDM &dm, Messenger &m, const Selection &s)
         inadmissibleRows(m);
         return Outcome::Stopped;
     }
+    if (!differencesAccepted(dm, m, s))
+        return Outcome::Cancelled;
     return Outcome::GoOn;
 }
 

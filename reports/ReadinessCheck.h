@@ -18,6 +18,9 @@ struct Selection
 {
     int yearId = -1;  // -1: no year chosen
     int objectId = 0; // 0: the whole organization
+    // Differences with the previous year or the quarterly tables: asked about, or only told (the report commands
+    // of the command line, whose exit codes scripts rely on).
+    bool askAboutDifferences = true;
 };
 
 // Everything before writing the XML file, the object summary included.

@@ -35,6 +35,7 @@ Look lookOf(Glyph glyph)
     case Glyph::DeleteWaste: return {Base::Table, Badge::Cross, QColor(0x2e, 0x8b, 0x57), {}};
     case Glyph::ClearTable: return {Base::Table, Badge::Broom, QColor(0x2e, 0x8b, 0x57), {}};
     case Glyph::CarryOver: return {Base::Table, Badge::Back, QColor(0x2e, 0x8b, 0x57), {}};
+    case Glyph::Reconcile: return {Base::Table, Badge::Check, QColor(0x6a, 0x4c, 0x9c), {}};
     case Glyph::Excel: return {Base::Document, Badge::None, QColor(0x1d, 0x6f, 0x42), QStringLiteral("XLS")};
     case Glyph::ReportFolder: return {Base::Folder, Badge::None, QColor(0xe0, 0xa8, 0x2e), {}};
     case Glyph::Xml: return {Base::Document, Badge::None, QColor(0xc0, 0x5a, 0x1e), QStringLiteral("XML")};

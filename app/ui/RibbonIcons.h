@@ -8,7 +8,7 @@ namespace RibbonIcons {
 
 enum class Glyph {
     Organizations, EditOrganization, AddYear, DeleteYear, ChooseYear, EditYear,
-    BuildTable, ImportXml, AddWaste, DeleteWaste, ClearTable, CarryOver,
+    BuildTable, ImportXml, AddWaste, DeleteWaste, ClearTable, CarryOver, Reconcile,
     Excel, ReportFolder, Xml, Portal, ObjectManager, ChooseObject,
     About, Settings, Update, Help, WebSite, Exit, Backup, Restore
 };

@@ -224,6 +224,8 @@ void TMF::buildRibbon()
     g = m_ribbon->addGroup(formTab, QStringLiteral("Таблица 2-ТП"));
     addCommandButton(g, Command::BuildAnnual, QStringLiteral("Сформировать таблицу"), Glyph::BuildTable,
                      QStringLiteral("Заполнить форму 2-ТП (отходы)"));
+    addCommandButton(g, Command::Reconcile, QStringLiteral("Сверка"), Glyph::Reconcile,
+                     QStringLiteral("Сверить с прошлым годом и квартальными отчетами"));
     g = m_ribbon->addGroup(formTab, QStringLiteral("Веб ресурсы"));
     addCommandButton(g, Command::ReportingPortal, QStringLiteral("Веб портал РПН\r\nприема отчетности "), Glyph::Portal,
                      QStringLiteral("Открыть в браузере веб портал РПН приема отчетности"));

@@ -43,7 +43,7 @@ public:
         OrganizationManager, EditOrganization,
         AddYear, DeleteYear, ChooseYear, EditYear,
         BuildAnnual, ImportXml, AddWasteQuarter, DeleteWasteQuarter, ClearQuarter,
-        AddWaste, DeleteWaste, ClearAnnual, CarryOver,
+        AddWaste, DeleteWaste, ClearAnnual, CarryOver, Reconcile,
         ExportExcel, OpenReportFolder, ExportXml, ReportingPortal, ObjectManager, ChooseObject,
         About, Settings, Update, Help, WebSite, Exit,
         Backup, Restore
