@@ -217,7 +217,7 @@ int main(int argc, char **argv)
     own.load(dm.working(), demo.org);
     AppliedDisplay display;
     ScriptedMessenger messenger(true);
-    WasteUiContext context{&dm, &messenger, &selection, &own, &display};
+    WasteUiContext context{&dm, &messenger, &selection, &own, &display, {}};
     if (previewMode) {
         Sql::exec(dm.working(), QStringLiteral("insert into GARBAGE (\"_ID_GARBAGE\", ID_ORG, FKKO, NAME, CLASS_DANGER) values (1, ?, '47110101521', 'Лампы ртутные собственные', 1)"), {demo.org});
         Sql::exec(dm.working(), QStringLiteral("insert into GARBAGE (\"_ID_GARBAGE\", ID_ORG, FKKO, NAME, CLASS_DANGER) values (2, ?, '73310001720', 'Смет с территории цеха', 0)"), {demo.org});

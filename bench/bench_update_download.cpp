@@ -141,7 +141,7 @@ int main(int argc, char **argv)
     for (int run = 0; run < runs; ++run) {
         QFile::remove(programDir.filePath(QStringLiteral("big.bin")));
         ScriptedMessenger messenger(true);
-        Updater updater(dm, messenger, Updater::Config{programDir.path(), base, publicPem(key), 30000});
+        Updater updater(dm, messenger, Updater::Config{programDir.path(), base, publicPem(key), 30000, {}});
         updater.setUpdateAddress(base + Updater::updatesPath());
         QElapsedTimer clock;
         QList<qint64> stamps;

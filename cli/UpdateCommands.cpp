@@ -27,7 +27,7 @@ int update(Context &c, const Args &args)
     if (!dm)
         return Refused;
 
-    Updater::Config config{c.folder, server, key};
+    Updater::Config config{c.folder, server, key, 30000, {}};
     config.programFile = Updater::programFileFor(c.folder, QCoreApplication::applicationDirPath());
     Updater updater(*dm, *c.messenger, config);
     // The progress window's lines that tell of a failed file go to stderr; the rest is progress.

@@ -47,7 +47,7 @@ QSize RibbonButton::sizeHint() const
     int width = kIconSize;
     for (const QString &line : lines())
         width = qMax(width, fm.horizontalAdvance(line));
-    return QSize(width + 2 * kPadding + 4, kIconSize + 2 * fm.lineSpacing() + 3 * kPadding);
+    return QSize(width + 2 * kPadding + 2, kIconSize + 2 * fm.lineSpacing() + 3 * kPadding);
 }
 
 void RibbonButton::paintEvent(QPaintEvent *)

@@ -19,7 +19,7 @@ struct GridFixture
     WasteSelection selection;
     OwnWasteList ownList;
     AppliedDisplay display;
-    WasteUiContext context{&dm, &messenger, &selection, &ownList, &display};
+    WasteUiContext context{&dm, &messenger, &selection, &ownList, &display, {}};
     int objectA = 0;
     int objectB = 0;
 

@@ -4,16 +4,19 @@
 #include "ProgramFiles.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
 namespace {
 
-// One lock folder for every test process: processes that touch the same files must share it.
+// One lock folder for the test processes of one build tree: processes that touch the same files must share it,
+// and a hung test of another tree must not hold this one's engine locks.
 void prepareLock()
 {
     if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
-        const QString lock = QDir::temp().absoluteFilePath(QStringLiteral("k2tp-test-firebird-lock"));
+        const QByteArray tree = QCryptographicHash::hash(QCoreApplication::applicationDirPath().toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+        const QString lock = QDir::temp().absoluteFilePath(QStringLiteral("k2tp-test-firebird-lock-") + QString::fromLatin1(tree));
         QDir().mkpath(lock);
         qputenv("FIREBIRD_LOCK", QFile::encodeName(lock));
     }

@@ -147,7 +147,7 @@ private slots:
 private:
     // Serves the files and their signed description; returns the description's bytes.
     QByteArray publish(const QList<Published> &files);
-    Updater::Config config() const { return Updater::Config{m_folder->path(), m_server->base(), m_key.publicPem(), 5000}; }
+    Updater::Config config() const { return Updater::Config{m_folder->path(), m_server->base(), m_key.publicPem(), 5000, {}}; }
 
     SigningKey m_key;
     std::unique_ptr<TestFolder> m_folder;

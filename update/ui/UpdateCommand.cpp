@@ -28,7 +28,7 @@ Updater::Outcome sB_UpdateProgramClick(TDM &dm, Messenger &messenger, QWidget *p
         Running() { running = true; }
         ~Running() { running = false; }
     } guard;
-    Updater::Config config{dm.programFolder(), server, publicKeyPem};
+    Updater::Config config{dm.programFolder(), server, publicKeyPem, 30000, {}};
     config.programFile = Updater::programFileFor(dm.programFolder(), QCoreApplication::applicationDirPath());
     Updater updater(dm, messenger, config);
     TFormUpdate form(&updater, parent);
