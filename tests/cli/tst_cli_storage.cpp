@@ -1,30 +1,11 @@
 #include "ProgramFiles.h"
+#include "CliRun.h"
 #include "TestFolder.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-struct Run
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run cli(const QString &folder, const QStringList &args)
-{
-    QProcess p;
-    p.start(TestFolder::cliPath(), QStringList{QStringLiteral("--dir"), folder} + args);
-    if (!p.waitForFinished(120000))
-        return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
-} // namespace
 
 class TestCliStorage : public QObject
 {
@@ -43,21 +24,21 @@ private slots:
 void TestCliStorage::initCreatesOnceAndOthersNeedTheDatabases()
 {
     QTemporaryDir dir;
-    const Run before = cli(dir.path(), {QStringLiteral("orgs")});
+    const CliRun before = runCli(dir.path(), {QStringLiteral("orgs")});
     QCOMPARE(before.code, 1);
     QCOMPARE(before.err.trimmed(),
              QStringLiteral("Не удалось установить соединение с базой данных. Проверьте правильность имени и типа файла."));
 
-    QCOMPARE(cli(dir.path(), {QStringLiteral("init")}).code, 0);
+    QCOMPARE(runCli(dir.path(), {QStringLiteral("init")}).code, 0);
     const QDir d(dir.path());
     QVERIFY(d.exists(ProgramFiles::dataFile()));
     QVERIFY(d.exists(ProgramFiles::serviceFile()));
     const QFileInfo data(d.absoluteFilePath(ProgramFiles::dataFile()));
     const QDateTime modified = data.lastModified();
-    QCOMPARE(cli(dir.path(), {QStringLiteral("init")}).code, 0);
+    QCOMPARE(runCli(dir.path(), {QStringLiteral("init")}).code, 0);
     QCOMPARE(QFileInfo(d.absoluteFilePath(ProgramFiles::dataFile())).lastModified(), modified);
 
-    const Run empty = cli(dir.path(), {QStringLiteral("orgs")});
+    const CliRun empty = runCli(dir.path(), {QStringLiteral("orgs")});
     QCOMPARE(empty.code, 0);
     QCOMPARE(empty.out, QStringLiteral("id\tname\n"));
 }
@@ -65,18 +46,18 @@ void TestCliStorage::initCreatesOnceAndOthersNeedTheDatabases()
 void TestCliStorage::organizationsAndYearsRoundTrip()
 {
     TestFolder folder;
-    const Run added = cli(folder.path(), {QStringLiteral("org-add"), QStringLiteral("ООО \"Тест\"\tс табом\nи строкой")});
+    const CliRun added = runCli(folder.path(), {QStringLiteral("org-add"), QStringLiteral("ООО \"Тест\"\tс табом\nи строкой")});
     QCOMPARE(added.code, 0);
     QCOMPARE(added.out, QStringLiteral("1\n"));
-    QCOMPARE(cli(folder.path(), {QStringLiteral("org-add"), QStringLiteral("Второе")}).out, QStringLiteral("2\n"));
-    QCOMPARE(cli(folder.path(), {QStringLiteral("orgs")}).out,
+    QCOMPARE(runCli(folder.path(), {QStringLiteral("org-add"), QStringLiteral("Второе")}).out, QStringLiteral("2\n"));
+    QCOMPARE(runCli(folder.path(), {QStringLiteral("orgs")}).out,
              QStringLiteral("id\tname\n1\tООО \"Тест\" с табом и строкой\n2\tВторое\n"));
 
-    QCOMPARE(cli(folder.path(), {QStringLiteral("year-add"), QStringLiteral("1"), QStringLiteral("2017")}).out, QStringLiteral("1\n"));
-    QCOMPARE(cli(folder.path(), {QStringLiteral("year-add"), QStringLiteral("1"), QStringLiteral("2016"), QStringLiteral("--no-copy")}).out,
+    QCOMPARE(runCli(folder.path(), {QStringLiteral("year-add"), QStringLiteral("1"), QStringLiteral("2017")}).out, QStringLiteral("1\n"));
+    QCOMPARE(runCli(folder.path(), {QStringLiteral("year-add"), QStringLiteral("1"), QStringLiteral("2016"), QStringLiteral("--no-copy")}).out,
              QStringLiteral("2\n"));
-    QCOMPARE(cli(folder.path(), {QStringLiteral("years"), QStringLiteral("1")}).out, QStringLiteral("id\tyear\n1\t2017\n2\t2016\n"));
-    const Run objects = cli(folder.path(), {QStringLiteral("objects"), QStringLiteral("1")});
+    QCOMPARE(runCli(folder.path(), {QStringLiteral("years"), QStringLiteral("1")}).out, QStringLiteral("id\tyear\n1\t2017\n2\t2016\n"));
+    const CliRun objects = runCli(folder.path(), {QStringLiteral("objects"), QStringLiteral("1")});
     QCOMPARE(objects.out, QStringLiteral("id\tname\taddress\tokato\toktmo\tidp\n1\t\t\t\t\t\n"));
 }
 
@@ -131,9 +112,9 @@ void TestCliStorage::exitCodes()
     QFETCH(int, code);
     QFETCH(QString, message);
     TestFolder folder;
-    QCOMPARE(cli(folder.path(), {QStringLiteral("org-add"), QStringLiteral("Org")}).code, 0);
-    QCOMPARE(cli(folder.path(), {QStringLiteral("year-add"), QStringLiteral("1"), QStringLiteral("2016")}).code, 0);
-    const Run r = cli(folder.path(), args);
+    QCOMPARE(runCli(folder.path(), {QStringLiteral("org-add"), QStringLiteral("Org")}).code, 0);
+    QCOMPARE(runCli(folder.path(), {QStringLiteral("year-add"), QStringLiteral("1"), QStringLiteral("2016")}).code, 0);
+    const CliRun r = runCli(folder.path(), args);
     QCOMPARE(r.code, code);
     QVERIFY(r.out.isEmpty());
     QVERIFY(!r.err.isEmpty());
@@ -144,56 +125,56 @@ void TestCliStorage::exitCodes()
 void TestCliStorage::questionsFollowYes()
 {
     TestFolder folder;
-    cli(folder.path(), {QStringLiteral("org-add"), QStringLiteral("Org")});
-    cli(folder.path(), {QStringLiteral("year-add"), QStringLiteral("1"), QStringLiteral("2016")});
+    runCli(folder.path(), {QStringLiteral("org-add"), QStringLiteral("Org")});
+    runCli(folder.path(), {QStringLiteral("year-add"), QStringLiteral("1"), QStringLiteral("2016")});
 
-    const Run declined = cli(folder.path(), {QStringLiteral("year-delete"), QStringLiteral("1")});
+    const CliRun declined = runCli(folder.path(), {QStringLiteral("year-delete"), QStringLiteral("1")});
     QCOMPARE(declined.code, 3);
     QCOMPARE(declined.err, QStringLiteral("Удалить данные выбранного года?\n\n"));
-    QCOMPARE(cli(folder.path(), {QStringLiteral("--yes"), QStringLiteral("year-delete"), QStringLiteral("1")}).code, 0);
-    QCOMPARE(cli(folder.path(), {QStringLiteral("years"), QStringLiteral("1")}).out, QStringLiteral("id\tyear\n"));
+    QCOMPARE(runCli(folder.path(), {QStringLiteral("--yes"), QStringLiteral("year-delete"), QStringLiteral("1")}).code, 0);
+    QCOMPARE(runCli(folder.path(), {QStringLiteral("years"), QStringLiteral("1")}).out, QStringLiteral("id\tyear\n"));
 
-    QCOMPARE(cli(folder.path(), {QStringLiteral("org-delete"), QStringLiteral("1")}).code, 3);
-    QCOMPARE(cli(folder.path(), {QStringLiteral("--yes"), QStringLiteral("org-delete"), QStringLiteral("1")}).code, 0);
-    QCOMPARE(cli(folder.path(), {QStringLiteral("orgs")}).out, QStringLiteral("id\tname\n"));
+    QCOMPARE(runCli(folder.path(), {QStringLiteral("org-delete"), QStringLiteral("1")}).code, 3);
+    QCOMPARE(runCli(folder.path(), {QStringLiteral("--yes"), QStringLiteral("org-delete"), QStringLiteral("1")}).code, 0);
+    QCOMPARE(runCli(folder.path(), {QStringLiteral("orgs")}).out, QStringLiteral("id\tname\n"));
 }
 
 void TestCliStorage::orgSetSavesAsTheEditor()
 {
     TestFolder folder;
-    cli(folder.path(), {QStringLiteral("org-add"), QStringLiteral("Org")});
+    runCli(folder.path(), {QStringLiteral("org-add"), QStringLiteral("Org")});
     const QStringList complete{QStringLiteral("org-set"), QStringLiteral("1"), QStringLiteral("sname=Орг"),
                                QStringLiteral("INN=7707083893"), QStringLiteral("KPP=773601001"),
                                QStringLiteral("ADDJ_INDEX=101000"), QStringLiteral("ADDRESS=Москва"),
                                QStringLiteral("ADDJ_STREET=Вавилова, 19"), QStringLiteral("OKOGU=1500010")};
-    const Run saved = cli(folder.path(), complete);
+    const CliRun saved = runCli(folder.path(), complete);
     QCOMPARE(saved.code, 0);
     QVERIFY(saved.out.isEmpty());
 
-    const Run declined = cli(folder.path(), {QStringLiteral("org-set"), QStringLiteral("1"), QStringLiteral("INN=123")});
+    const CliRun declined = runCli(folder.path(), {QStringLiteral("org-set"), QStringLiteral("1"), QStringLiteral("INN=123")});
     QCOMPARE(declined.code, 3);
     QVERIFY(declined.err.startsWith(QStringLiteral("Обнаружены следующие ошибки:\nПоле {ИНН организации}: некорректное значение\n")));
-    QCOMPARE(cli(folder.path(), {QStringLiteral("--yes"), QStringLiteral("org-set"), QStringLiteral("1"), QStringLiteral("INN=123")}).code, 0);
+    QCOMPARE(runCli(folder.path(), {QStringLiteral("--yes"), QStringLiteral("org-set"), QStringLiteral("1"), QStringLiteral("INN=123")}).code, 0);
 
-    const Run refused = cli(folder.path(), {QStringLiteral("org-set"), QStringLiteral("1"), QStringLiteral("NAME=  ")});
+    const CliRun refused = runCli(folder.path(), {QStringLiteral("org-set"), QStringLiteral("1"), QStringLiteral("NAME=  ")});
     QCOMPARE(refused.code, 1);
     QCOMPARE(refused.err, QStringLiteral("Поле {Наименование организации} не может быть пустым.\n\n"));
-    QCOMPARE(cli(folder.path(), {QStringLiteral("orgs")}).out, QStringLiteral("id\tname\n1\tOrg\n"));
+    QCOMPARE(runCli(folder.path(), {QStringLiteral("orgs")}).out, QStringLiteral("id\tname\n1\tOrg\n"));
 }
 
 void TestCliStorage::yearSetTakesEditorFieldsAndBurialFigures()
 {
     TestFolder folder;
-    cli(folder.path(), {QStringLiteral("org-add"), QStringLiteral("Org")});
-    cli(folder.path(), {QStringLiteral("year-add"), QStringLiteral("1"), QStringLiteral("2016")});
+    runCli(folder.path(), {QStringLiteral("org-add"), QStringLiteral("Org")});
+    runCli(folder.path(), {QStringLiteral("year-add"), QStringLiteral("1"), QStringLiteral("2016")});
     // Burial figures alone ask nothing.
-    QCOMPARE(cli(folder.path(), {QStringLiteral("year-set"), QStringLiteral("1"), QStringLiteral("NUMBEROFBURIALOBJECTS=2"),
+    QCOMPARE(runCli(folder.path(), {QStringLiteral("year-set"), QStringLiteral("1"), QStringLiteral("NUMBEROFBURIALOBJECTS=2"),
                                  QStringLiteral("AreaOfBurialObjets=1,25")})
                  .code,
              0);
     // Editor fields ask about the gaps; No leaves the year as it was.
-    QCOMPARE(cli(folder.path(), {QStringLiteral("year-set"), QStringLiteral("1"), QStringLiteral("ROSPRIR=УРПН по Тульской области")}).code, 3);
-    QCOMPARE(cli(folder.path(), {QStringLiteral("--yes"), QStringLiteral("year-set"), QStringLiteral("1"),
+    QCOMPARE(runCli(folder.path(), {QStringLiteral("year-set"), QStringLiteral("1"), QStringLiteral("ROSPRIR=УРПН по Тульской области")}).code, 3);
+    QCOMPARE(runCli(folder.path(), {QStringLiteral("--yes"), QStringLiteral("year-set"), QStringLiteral("1"),
                                  QStringLiteral("ROSPRIR=УРПН по Тульской области"), QStringLiteral("DOCUMENTDATE=20.01.2017")})
                  .code,
              0);

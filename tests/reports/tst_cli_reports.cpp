@@ -1,5 +1,6 @@
 #include "ReportCommands.h"
 #include "ReportDb.h"
+#include "CliRun.h"
 #include "TestFolder.h"
 #include "XlsxReader.h"
 
@@ -9,26 +10,6 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-struct Run
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run cli(const QString &folder, const QStringList &args)
-{
-    QProcess p;
-    p.start(TestFolder::cliPath(), QStringList{u"--dir"_s, folder} + args);
-    if (!p.waitForFinished(120000))
-        return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
-} // namespace
 
 class TestCliReports : public QObject
 {
@@ -68,7 +49,7 @@ void TestCliReports::cleanup()
 void TestCliReports::xlsxDefaultFolderAndReplacing()
 {
     const QStringList args{u"report-xlsx"_s, QString::number(m_db.yearId), QString::number(m_db.objectId)};
-    const Run first = cli(m_folder->path(), args);
+    const CliRun first = runCli(m_folder->path(), args);
     QCOMPARE(first.code, 0);
     const QString path = m_folder->path() + u"/Отчеты/7707083893-773601001/2016/7707083893-773601001-28401000000.xlsx"_s;
     QCOMPARE(first.out, path + u"\n"_s);
@@ -76,12 +57,12 @@ void TestCliReports::xlsxDefaultFolderAndReplacing()
     QVERIFY2(first.err.endsWith(u"\n\n"_s + ReportCommands::textE3() + u"\n\n"_s), qPrintable(first.err));
     QCOMPARE(XlsxReader(path).cell(1, u"B11"_s).value, u"Первый"_s);
 
-    const Run declined = cli(m_folder->path(), args);
+    const CliRun declined = runCli(m_folder->path(), args);
     QCOMPARE(declined.code, 3);
     QVERIFY(declined.out.isEmpty());
     QVERIFY(declined.err.contains(ReportCommands::textE1()));
 
-    const Run replaced = cli(m_folder->path(), QStringList{u"--yes"_s} + args);
+    const CliRun replaced = runCli(m_folder->path(), QStringList{u"--yes"_s} + args);
     QCOMPARE(replaced.code, 0);
     QCOMPARE(replaced.out, path + u"\n"_s);
 }
@@ -102,7 +83,7 @@ void TestCliReports::xlsxOut()
     QFETCH(QString, out);
     QFETCH(QString, written);
     const QString path = m_folder->file(written);
-    const Run run = cli(m_folder->path(), {u"report-xlsx"_s, QString::number(m_db.yearId), QString::number(m_db.objectId),
+    const CliRun run = runCli(m_folder->path(), {u"report-xlsx"_s, QString::number(m_db.yearId), QString::number(m_db.objectId),
                                            u"--out"_s, m_folder->file(out)});
     QCOMPARE(run.code, 0);
     QCOMPARE(run.out, path + u"\n"_s);
@@ -114,7 +95,7 @@ void TestCliReports::xlsxOut()
 void TestCliReports::xml()
 {
     const QStringList args{u"report-xml"_s, QString::number(m_db.yearId), QString::number(m_db.objectId)};
-    const Run run = cli(m_folder->path(), args);
+    const CliRun run = runCli(m_folder->path(), args);
     QCOMPARE(run.code, 0);
     const QString folder = m_folder->path() + u"/Отчеты/7707083893-773601001/2016/"_s;
     QVERIFY2(run.out.startsWith(folder + u"28_2тпо_Ромашка складцех_2016_год_"_s), qPrintable(run.out));
@@ -124,7 +105,7 @@ void TestCliReports::xml()
     QVERIFY(!run.err.contains(ReportCommands::textX4()));
 
     const QString outDir = m_folder->file(u"портал"_s);
-    const Run direct = cli(m_folder->path(), args + QStringList{u"--out-dir"_s, outDir});
+    const CliRun direct = runCli(m_folder->path(), args + QStringList{u"--out-dir"_s, outDir});
     QCOMPARE(direct.code, 0);
     QCOMPARE(QFileInfo(direct.out.trimmed()).absolutePath(), outDir);
 }
@@ -137,12 +118,12 @@ void TestCliReports::xmlQuestionAnsweredNo()
         m_db.addRow(dm, u"Без класса"_s, u"73310001720"_s, 0, 1);
     }
     const QStringList args{u"report-xml"_s, QString::number(m_db.yearId), QString::number(m_db.objectId)};
-    const Run declined = cli(m_folder->path(), args);
+    const CliRun declined = runCli(m_folder->path(), args);
     QCOMPARE(declined.code, 3);
     QVERIFY(declined.out.isEmpty());
     QVERIFY(declined.err.contains(u"Продолжить формирование отчета?"_s));
     QVERIFY(!QDir(m_folder->file(u"Отчеты"_s)).exists());
-    QCOMPARE(cli(m_folder->path(), QStringList{u"--yes"_s} + args).code, 0);
+    QCOMPARE(runCli(m_folder->path(), QStringList{u"--yes"_s} + args).code, 0);
 }
 
 void TestCliReports::refusals_data()
@@ -168,7 +149,7 @@ void TestCliReports::refusals()
     QFETCH(int, object);
     QFETCH(int, code);
     QFETCH(QString, message);
-    const Run run = cli(m_folder->path(), {command, QString::number(year ? year : m_db.yearId), QString::number(object)});
+    const CliRun run = runCli(m_folder->path(), {command, QString::number(year ? year : m_db.yearId), QString::number(object)});
     QCOMPARE(run.code, code);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.contains(message), qPrintable(run.err));

@@ -2,6 +2,7 @@
 #include "Reconciliation.h"
 #include "ReportDb.h"
 #include "ScriptedMessenger.h"
+#include "CliRun.h"
 #include "TestFolder.h"
 
 #include <QProcess>
@@ -9,26 +10,6 @@
 
 using namespace Qt::StringLiterals;
 using Outcome = ReadinessCheck::Outcome;
-
-namespace {
-
-struct Run
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run cli(const QString &folder, const QStringList &args)
-{
-    QProcess p;
-    p.start(TestFolder::cliPath(), QStringList{u"--dir"_s, folder} + args);
-    if (!p.waitForFinished(120000))
-        return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
-} // namespace
 
 // The reconciliation as the report commands and the command line meet it: a year whose opening stock matches the
 // previous year's closing stock, and the same year with last year's closing stock changed.
@@ -159,12 +140,12 @@ void TestReconcileReports::reportCommandsTellWithoutAsking()
             a << u"--out"_s << m_folder->file(file);
         return a;
     };
-    const Run same = cli(m_folder->path(), args(u"1.xlsx"_s));
+    const CliRun same = runCli(m_folder->path(), args(u"1.xlsx"_s));
     QCOMPARE(same.code, 0);
     QVERIFY2(!same.err.contains(Reconciliation::question()), qPrintable(same.err));
 
     makeDifference();
-    const Run run = cli(m_folder->path(), args(u"2.xlsx"_s));
+    const CliRun run = runCli(m_folder->path(), args(u"2.xlsx"_s));
     QCOMPARE(run.code, 0);
     QVERIFY2(run.err.contains(Reconciliation::question() + u"\n\n"_s), qPrintable(run.err));
     QVERIFY(!run.out.contains(Reconciliation::question()));
@@ -176,10 +157,10 @@ void TestReconcileReports::checkAsks()
     m_dm.reset(); // one process at a time holds the databases
     makeDifference();
     const QStringList args = QStringList{u"check"_s} + ids() + QStringList{u"--xml"_s};
-    const Run declined = cli(m_folder->path(), args);
+    const CliRun declined = runCli(m_folder->path(), args);
     QCOMPARE(declined.code, 3);
     QVERIFY2(declined.out.contains(Reconciliation::question()), qPrintable(declined.out));
-    const Run accepted = cli(m_folder->path(), QStringList{u"--yes"_s} + args);
+    const CliRun accepted = runCli(m_folder->path(), QStringList{u"--yes"_s} + args);
     QCOMPARE(accepted.code, 0);
     QVERIFY(accepted.out.contains(Reconciliation::question()));
 }
@@ -189,22 +170,22 @@ void TestReconcileReports::reconcileCommand()
     m_dm.reset(); // one process at a time holds the databases
     const QString header = u"kind\tfkko\tclass\tname\tgraph\tvalue\tother\tdifference\n"_s;
     const QString year = QString::number(m_db.yearId);
-    const Run same = cli(m_folder->path(), {u"reconcile"_s, year});
+    const CliRun same = runCli(m_folder->path(), {u"reconcile"_s, year});
     QCOMPARE(same.code, 0);
     QCOMPARE(same.out, header);
     // A year without quarterly rows is kept by hand: said, not listed.
     QVERIFY(same.err.contains(Reconciliation::noQuarterlyRowsText()));
 
     makeDifference();
-    const Run differs = cli(m_folder->path(), {u"reconcile"_s, year});
+    const CliRun differs = runCli(m_folder->path(), {u"reconcile"_s, year});
     QCOMPARE(differs.code, 1);
     QCOMPARE(differs.out, header + u"year\t73310001724\t4\tПервый\t1\t1.5\t2\t-0.5\n"_s);
 
-    const Run unknown = cli(m_folder->path(), {u"reconcile"_s, u"999"_s});
+    const CliRun unknown = runCli(m_folder->path(), {u"reconcile"_s, u"999"_s});
     QCOMPARE(unknown.code, 1);
     QVERIFY(unknown.err.contains(u"Запись с кодом 999 не найдена."_s));
-    QCOMPARE(cli(m_folder->path(), {u"reconcile"_s}).code, 2);
-    QCOMPARE(cli(m_folder->path(), {u"reconcile"_s, u"год"_s}).code, 2);
+    QCOMPARE(runCli(m_folder->path(), {u"reconcile"_s}).code, 2);
+    QCOMPARE(runCli(m_folder->path(), {u"reconcile"_s, u"год"_s}).code, 2);
 }
 
 QTEST_GUILESS_MAIN(TestReconcileReports)

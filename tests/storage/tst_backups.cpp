@@ -9,6 +9,7 @@
 #include "ScriptedMessenger.h"
 #include "Sql.h"
 #include "TDM.h"
+#include "CliRun.h"
 #include "TestFolder.h"
 #include "YearOps.h"
 
@@ -41,25 +42,6 @@ void setBackupFolder(const QString &programFolder, const QString &value)
     IniFile ini(QDir(programFolder).absoluteFilePath(ProgramFiles::settingsFile()));
     ini.setValue(u"Backup", u"Folder", value);
     QVERIFY(ini.save());
-}
-
-struct Run
-{
-    int code = -1;
-    bool crashed = false;
-    QString out;
-    QString err;
-};
-
-Run cli(const QString &folder, const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(TestFolder::cliPath(), QStringList{QStringLiteral("--dir"), folder} + args);
-    if (!p.waitForFinished(120000))
-        return {};
-    return {p.exitCode(), p.exitStatus() == QProcess::CrashExit, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
 }
 
 // A small tmpfs standing for a full disk; unmounted when it goes.
@@ -366,20 +348,20 @@ void TestBackups::commandLine()
 {
     m_dm->close(); // one process per database
     const QString folder = m_folder->path();
-    const Run added = cli(folder, {QStringLiteral("org-add"), QStringLiteral("Первая")});
+    const CliRun added = runCli(folder, {QStringLiteral("org-add"), QStringLiteral("Первая")});
     QCOMPARE(added.code, 0);
     const QString firstId = added.out.trimmed();
-    const Run backup = cli(folder, {QStringLiteral("backup")});
+    const CliRun backup = runCli(folder, {QStringLiteral("backup")});
     QCOMPARE(backup.code, 0);
     const QString path = backup.out.trimmed();
     QVERIFY(QFileInfo(path).isDir());
     QVERIFY(path.startsWith(QDir::toNativeSeparators(Backups::folder(folder))));
 
-    QCOMPARE(cli(folder, {QStringLiteral("org-add"), QStringLiteral("Вторая")}).code, 0);
-    const Run deleted = cli(folder, {QStringLiteral("--yes"), QStringLiteral("org-delete"), firstId});
+    QCOMPARE(runCli(folder, {QStringLiteral("org-add"), QStringLiteral("Вторая")}).code, 0);
+    const CliRun deleted = runCli(folder, {QStringLiteral("--yes"), QStringLiteral("org-delete"), firstId});
     QCOMPARE(deleted.code, 0);
 
-    const Run listing = cli(folder, {QStringLiteral("backups")});
+    const CliRun listing = runCli(folder, {QStringLiteral("backups")});
     QCOMPARE(listing.code, 0);
     const QStringList lines = listing.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);
@@ -393,29 +375,29 @@ void TestBackups::commandLine()
     QCOMPARE(lines.at(2).split(QLatin1Char('\t')).at(2), QStringLiteral("auto"));
 
     // Without --yes the question is answered No.
-    const Run declined = cli(folder, {QStringLiteral("restore"), path});
+    const CliRun declined = runCli(folder, {QStringLiteral("restore"), path});
     QCOMPARE(declined.code, 3);
     QVERIFY(declined.err.contains(QStringLiteral("Все организации вернутся к состоянию")));
-    QCOMPARE(cli(folder, {QStringLiteral("restore"), QStringLiteral("нет такой")}).code, 1);
+    QCOMPARE(runCli(folder, {QStringLiteral("restore"), QStringLiteral("нет такой")}).code, 1);
 
     const QString name = QFileInfo(path).fileName(); // a name inside the backup folder will do
-    const Run restored = cli(folder, {QStringLiteral("--yes"), QStringLiteral("restore"), name});
+    const CliRun restored = runCli(folder, {QStringLiteral("--yes"), QStringLiteral("restore"), name});
     QCOMPARE(restored.code, 0);
-    QCOMPARE(cli(folder, {QStringLiteral("orgs")}).out, QStringLiteral("id\tname\n%1\tПервая\n").arg(firstId));
-    const QStringList after = cli(folder, {QStringLiteral("backups")}).out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(runCli(folder, {QStringLiteral("orgs")}).out, QStringLiteral("id\tname\n%1\tПервая\n").arg(firstId));
+    const QStringList after = runCli(folder, {QStringLiteral("backups")}).out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(after.size(), 4);
     QCOMPARE(after.last().split(QLatin1Char('\t')).at(2), QStringLiteral("before-restore"));
 
     // A lost working database comes back from a backup too; there is nothing in place to keep.
     QVERIFY(QFile::remove(m_folder->file(ProgramFiles::dataFile())));
-    QCOMPARE(cli(folder, {QStringLiteral("orgs")}).code, 1);
-    QCOMPARE(cli(folder, {QStringLiteral("--yes"), QStringLiteral("restore"), name}).code, 0);
-    QCOMPARE(cli(folder, {QStringLiteral("orgs")}).out, QStringLiteral("id\tname\n%1\tПервая\n").arg(firstId));
+    QCOMPARE(runCli(folder, {QStringLiteral("orgs")}).code, 1);
+    QCOMPARE(runCli(folder, {QStringLiteral("--yes"), QStringLiteral("restore"), name}).code, 0);
+    QCOMPARE(runCli(folder, {QStringLiteral("orgs")}).out, QStringLiteral("id\tname\n%1\tПервая\n").arg(firstId));
     QCOMPARE(Backups::list(folder).size(), 3);
 
     // Never swapped under a running copy of the program.
     m_dm->openWorking();
-    const Run held = cli(folder, {QStringLiteral("--yes"), QStringLiteral("restore"), name});
+    const CliRun held = runCli(folder, {QStringLiteral("--yes"), QStringLiteral("restore"), name});
     QCOMPARE(held.code, 1);
     QVERIFY2(held.err.contains(Sql::lockedText()), qPrintable(held.err));
     QCOMPARE(OrganizationOps::list(*m_dm).size(), 1);
@@ -424,10 +406,10 @@ void TestBackups::commandLine()
 
     // A deletion whose backup fails is refused (exit 1), not taken for a "No".
     setBackupFolder(folder, m_folder->file(ProgramFiles::dataFile()) + QStringLiteral("/x"));
-    const Run refused = cli(folder, {QStringLiteral("--yes"), QStringLiteral("org-delete"), firstId});
+    const CliRun refused = runCli(folder, {QStringLiteral("--yes"), QStringLiteral("org-delete"), firstId});
     QCOMPARE(refused.code, 1);
     QVERIFY(refused.err.contains(QStringLiteral("удаление отменено")));
-    QCOMPARE(cli(folder, {QStringLiteral("backup")}).code, 1);
+    QCOMPARE(runCli(folder, {QStringLiteral("backup")}).code, 1);
 }
 
 void TestBackups::fullDiskIsRefusedNamingTheFolder()
@@ -464,7 +446,7 @@ void TestBackups::fullDiskIsRefusedNamingTheFolder()
     }
     const QString fresh = QDir(disk.path()).absoluteFilePath(QStringLiteral("новая"));
     QVERIFY(QDir().mkpath(fresh));
-    const Run init = cli(fresh, {QStringLiteral("init")});
+    const CliRun init = runCli(fresh, {QStringLiteral("init")});
     QCOMPARE(init.code, 1);
     QVERIFY(init.err.contains(QStringLiteral("Недостаточно места на диске")));
 
@@ -473,7 +455,7 @@ void TestBackups::fullDiskIsRefusedNamingTheFolder()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString lock = QDir(disk.path()).absoluteFilePath(QStringLiteral("lock"));
     env.insert(QStringLiteral("FIREBIRD_LOCK"), lock);
-    const Run orgs = cli(m_folder->path(), {QStringLiteral("orgs")}, env);
+    const CliRun orgs = runCli(m_folder->path(), {QStringLiteral("orgs")}, env);
     QVERIFY(!orgs.crashed);
     QCOMPARE(orgs.code, 1);
     QVERIFY2(orgs.err.contains(QStringLiteral("Недостаточно места на диске для папки «%1»").arg(lock)), qPrintable(orgs.err));
